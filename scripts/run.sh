@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Quadrix and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DQUADRIX_TESTS=OFF
+cmake --build build --target quadrix
+exec build/app/quadrix

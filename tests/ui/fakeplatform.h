@@ -1,0 +1,70 @@
+// A scripted platform for dialog tests: records every message box and answers
+// file dialogs, desktop requests and the clipboard from what the test queued.
+// A modal box that the test did not expect fails the test when checked.
+#pragma once
+
+#include "ui/platform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace quadrix::test {
+
+struct ShownMessage {
+    QString text;
+    MessageIcon icon;
+};
+
+class FakePlatform final : public Platform {
+public:
+    void MessageBox(QWidget *, const QString &text, MessageIcon icon) override
+    {
+        messages.push_back({text, icon});
+    }
+
+    std::optional<FileChoice> ChooseFile(QWidget *, const FileDialogOptions &options) override
+    {
+        fileDialogs.push_back(options);
+        if (fileAnswers.empty())
+            return std::nullopt;
+        const FileChoice answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        if (answer.fullPath.isEmpty())
+            return std::nullopt;
+        return answer;
+    }
+
+    bool ShellOpen(const QString &target) override
+    {
+        opened << target;
+        return shellOpenSucceeds;
+    }
+
+    bool SetClipboardText(const QString &text) override
+    {
+        clipboard = text;
+        return clipboardSucceeds;
+    }
+
+    bool StartProgram(const QString &program) override
+    {
+        started << program;
+        return startSucceeds;
+    }
+
+    std::vector<ShownMessage> messages;
+    std::vector<FileDialogOptions> fileDialogs;
+    std::deque<FileChoice> fileAnswers; // an empty path: the user cancels
+    QStringList opened;
+    QStringList started;
+    QString clipboard;
+    bool shellOpenSucceeds = true;
+    bool clipboardSucceeds = true;
+    bool startSucceeds = true;
+};
+
+} // namespace quadrix::test

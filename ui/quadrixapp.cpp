@@ -1,0 +1,14 @@
+#include "quadrixapp.h"
+
+#include "ui/quadrixdlg.h"
+
+namespace quadrix {
+
+bool CQuadrixApp::InitInstance()
+{
+    CQuadrixDlg dlg(m_platform);
+    dlg.exec();
+    return false;
+}
+
+} // namespace quadrix

@@ -1,0 +1,336 @@
+#include "quadrixdlg.h"
+
+#include "calc/loopcalc.h"
+#include "res/maintemplate.h"
+#include "ui/platform.h"
+
+#include <QAction>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+
+#include <limits>
+
+namespace quadrix {
+
+namespace {
+
+const QColor kDialogBackground(166, 202, 240);
+
+QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Dialog base units of a font, measured the way dialog templates are scaled:
+// the average width of the 52 letters, rounded, and the font's height.
+void BaseUnits(const QFont &font, int *x, int *y)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    *x = (width / 26 + 1) / 2;
+    *y = metrics.height();
+}
+
+} // namespace
+
+CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_platform(platform)
+{
+    // "MS Sans Serif" is rarely installed outside Windows; a face with Arial's
+    // metrics keeps the template's proportions.
+    QFont::insertSubstitutions(Text(kDialogFontFamily), {QStringLiteral("Liberation Sans"),
+                                                        QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    QFont font(Text(kDialogFontFamily), kDialogFontPoints);
+    setFont(font);
+    BaseUnits(font, &m_baseUnitX, &m_baseUnitY);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    QPalette palette = m_client->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, kDialogBackground);
+        palette.setColor(group, QPalette::Base, kDialogBackground);
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    m_client->setPalette(palette);
+    m_client->setAutoFillBackground(true);
+    m_client->installEventFilter(this);
+
+    CreateControls();
+    SetLanguageMenu(0);
+
+    const int width = DluToPixelsX(kMainWidthDlu);
+    const int height = DluToPixelsY(kMainHeightDlu);
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width, menuHeight);
+    m_client->setGeometry(0, menuHeight, width, height);
+    setFixedSize(width, height + menuHeight);
+
+    m_form.SetChangeHandler([this](int id) { OnFieldChanged(m_form, id); });
+    SetCaption();
+    if (QWidget *first = Control(IDC_TURNS))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+CQuadrixDlg::~CQuadrixDlg()
+{
+    // Widgets are deleted by QObject before the form's handler could run.
+    m_form.SetChangeHandler(nullptr);
+}
+
+int CQuadrixDlg::DluToPixelsX(int dlu) const { return (dlu * m_baseUnitX + 2) / 4; }
+
+int CQuadrixDlg::DluToPixelsY(int dlu) const { return (dlu * m_baseUnitY + 4) / 8; }
+
+QWidget *CQuadrixDlg::Control(int id) const
+{
+    const auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+QAction *CQuadrixDlg::MenuAction(int command) const
+{
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CQuadrixDlg::CreateControls()
+{
+    // Created in template order, which is also the tab order. Group boxes,
+    // labels and result fields let mouse clicks through to the dialog.
+    for (const ControlTemplate &t : kMainTemplate) {
+        QWidget *widget = nullptr;
+        const QString text = Text(t.text);
+        switch (t.kind) {
+        case ControlKind::Edit: {
+            auto *edit = new QLineEdit(m_client);
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            widget = edit;
+            m_form.Bind(t.id, edit);
+            break;
+        }
+        case ControlKind::DefaultButton:
+        case ControlKind::Button: {
+            auto *button = new QPushButton(text, m_client);
+            button->setFocusPolicy(Qt::StrongFocus);
+            if (t.kind == ControlKind::DefaultButton)
+                button->setDefault(true);
+            widget = button;
+            break;
+        }
+        case ControlKind::Label:
+        case ControlKind::Heading:
+        case ControlKind::Field:
+        case ControlKind::HiddenField: {
+            auto *label = new QLabel(m_client);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            label->setAlignment(t.kind == ControlKind::Heading ? Qt::AlignHCenter | Qt::AlignTop
+                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+            if (t.kind == ControlKind::Field || t.kind == ControlKind::HiddenField) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                m_form.Bind(t.id, label);
+            }
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto *group = new QGroupBox(text, m_client);
+            group->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = group;
+            break;
+        }
+        }
+        widget->setObjectName(QString::number(t.id));
+        widget->setGeometry(DluToPixelsX(t.x), DluToPixelsY(t.y), DluToPixelsX(t.width), DluToPixelsY(t.height));
+        if (t.kind == ControlKind::HiddenField)
+            widget->hide();
+        m_controls[t.id] = widget;
+    }
+    // Frames of the group boxes lie under the controls they surround.
+    for (int id : {IDC_GROUP_FRAME, IDC_GROUP_FMIN, IDC_GROUP_FMAX})
+        m_controls[id]->lower();
+
+    const std::pair<int, void (CQuadrixDlg::*)()> buttons[] = {
+        {IDC_CALC_INDUCTANCE, &CQuadrixDlg::OnCalcInductance}, {IDC_CALC_FMIN, &CQuadrixDlg::OnCalcFmin},
+        {IDC_CALC_FMAX, &CQuadrixDlg::OnCalcFmax},             {IDC_FL_TO_CMAX, &CQuadrixDlg::OnFlToCmax},
+        {IDC_FL_TO_CMIN, &CQuadrixDlg::OnFlToCmin},           {IDC_FC_TO_L, &CQuadrixDlg::OnFcToL},
+    };
+    for (const auto &[id, handler] : buttons)
+        connect(static_cast<QPushButton *>(m_controls[id]), &QPushButton::clicked, this, handler);
+}
+
+void CQuadrixDlg::SetCaption()
+{
+    QString caption = Text(kAppCaption);
+    if (!m_strCurrentFile.isEmpty())
+        caption += QStringLiteral(" - ") + m_strCurrentFile;
+    setWindowTitle(caption);
+}
+
+bool CQuadrixDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A right-click that an edit field or a button passed on is not a
+        // click on the dialog's surface.
+        QWidget *under = m_client->childAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::RightButton && !qobject_cast<QLineEdit *>(under) &&
+            !qobject_cast<QPushButton *>(under)) {
+            OnRButtonDown();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CQuadrixDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0)
+            OnCommand(ID_HELP);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CQuadrixDlg::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        break;
+    case ID_FILE_PRINT:
+        OnFilePrint();
+        break;
+    case ID_APP_EXIT:
+        // The application's exit closes the dialog as its close box does.
+        close();
+        break;
+    case ID_VIEW_GRAPH:
+        OnViewGraph();
+        break;
+    case ID_VIEW_CALCULATOR:
+        OnViewCalculator();
+        break;
+    case ID_LANG_ITALIAN:
+        OnLangItalian();
+        break;
+    case ID_LANG_ENGLISH:
+        OnLangEnglish();
+        break;
+    case ID_APP_HELP:
+    case ID_HELP:
+        OnAppHelp();
+        break;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CQuadrixDlg::OnRButtonDown()
+{
+    m_form.SetText(IDC_TURNS, "7");
+    m_form.SetText(IDC_EDGE, "76");
+    m_form.SetText(IDC_SPACING, "5");
+    m_form.SetText(IDC_WIRE_DIAMETER, "0.5");
+    m_form.SetText(IDC_CMAX, "360");
+    m_form.SetText(IDC_CMIN, "10");
+}
+
+void CQuadrixDlg::OnCalcInductance() { CalcInductance(m_form); }
+
+void CQuadrixDlg::OnCalcFmin()
+{
+    CalcFrequency(m_form, true);
+    RefreshGraph();
+}
+
+void CQuadrixDlg::OnCalcFmax()
+{
+    CalcFrequency(m_form, false);
+    RefreshGraph();
+}
+
+void CQuadrixDlg::OnFlToCmax() { CapacitanceForFrequency(m_form, true); }
+
+void CQuadrixDlg::OnFlToCmin() { CapacitanceForFrequency(m_form, false); }
+
+void CQuadrixDlg::OnFcToL() { InductanceForFrequency(m_form); }
+
+void CQuadrixDlg::OnLangItalian()
+{
+    SetLanguageMenu(0);
+    m_nLanguage = 0;
+    UpdateCaptions();
+}
+
+void CQuadrixDlg::OnLangEnglish()
+{
+    SetLanguageMenu(1);
+    m_nLanguage = 1;
+    UpdateCaptions();
+}
+
+void CQuadrixDlg::SetLanguageMenu(int language)
+{
+    // The old popups go with their owner; the new ones get a new owner, so
+    // exactly one menu is alive after any number of switches.
+    m_menuBar->clear();
+    m_actions.clear();
+    m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
+    QMenu *popup = nullptr;
+    for (const MenuRow &row : kMenuTable) {
+        const QString text = Text(Lang(language, row.italian, row.english));
+        if (row.command == -1) {
+            popup = m_pMenu->emplace_back(std::make_unique<QMenu>(text)).get();
+            m_menuBar->addMenu(popup);
+        } else if (row.command == 0) {
+            popup->addSeparator();
+        } else {
+            QAction *action = popup->addAction(text);
+            const int command = row.command;
+            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+            m_actions[command] = action;
+        }
+    }
+}
+
+void CQuadrixDlg::SetDlgItemTextLang(int id, const char *italian, const char *english)
+{
+    const QString text = Text(Lang(m_nLanguage, italian, english));
+    QWidget *widget = Control(id);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        button->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setTitle(text);
+}
+
+void CQuadrixDlg::UpdateCaptions()
+{
+    for (const CaptionRow &row : kCaptionTable)
+        SetDlgItemTextLang(row.id, row.italian, row.english);
+}
+
+} // namespace quadrix

@@ -1,0 +1,118 @@
+// CQuadrixDlg: the main dialog, the hub of the program.
+//
+// How a click becomes field texts:
+//   button / menu action / key  ->  CQuadrixDlg handler (the message map below)
+//   handler  ->  calculation of calc/ on LoopForm (m_form)
+//   LoopForm  ->  the dialog's QLineEdit / QLabel widgets (WidgetLoopForm)
+//   a write to an edit field  ->  change notification  ->  OnFieldChanged
+// Nothing else keeps a copy of the numbers: reports, the graph and the
+// readout read the fields again each time.
+#pragma once
+
+#include "ui/language.h"
+#include "ui/widgetform.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace quadrix {
+
+class Platform;
+
+class CQuadrixDlg : public QDialog {
+public:
+    explicit CQuadrixDlg(Platform &platform, QWidget *parent = nullptr);
+    ~CQuadrixDlg() override;
+
+    LoopForm &Form() { return m_form; }
+    const LoopForm &Form() const { return m_form; }
+    Platform &GetPlatform() { return m_platform; }
+    // The widget of a control of the main template, or nullptr.
+    QWidget *Control(int id) const;
+    QMenuBar *MenuBar() const { return m_menuBar; }
+    // The menu item of a command in the current menu, or nullptr.
+    QAction *MenuAction(int command) const;
+    int Language() const { return m_nLanguage; }
+    QString CurrentFile() const { return m_strCurrentFile; }
+    // Pixels of a horizontal and a vertical length in dialog units.
+    int DluToPixelsX(int dlu) const;
+    int DluToPixelsY(int dlu) const;
+
+    // Runs a command of the menu (or F1's ID_HELP), as the message map does.
+    void OnCommand(int id);
+
+    // Example fill of a right-click on the dialog's surface.
+    void OnRButtonDown();
+
+    // Buttons of the calculations.
+    void OnCalcInductance();
+    void OnCalcFmin();
+    void OnCalcFmax();
+    void OnFlToCmax();
+    void OnFlToCmin();
+    void OnFcToL();
+
+    // Language switch.
+    void OnLangItalian();
+    void OnLangEnglish();
+    void SetDlgItemTextLang(int id, const char *italian, const char *english);
+    void UpdateCaptions();
+
+    // ---- graph window (quadrixdlg_graph.cpp) ----
+    void OnViewGraph();
+    bool OnUpdateViewGraph() const; // whether the item shows its check mark
+    void RefreshGraph();
+
+    // ---- report files (quadrixdlg_file.cpp) ----
+    void OnFileOpen();
+    void OnFileSaveAs();
+    std::string BuildReport() const;
+    void LoadReport(const QString &path);
+    void SaveReport(const QString &path);
+
+    // ---- printing (quadrixdlg_print.cpp) ----
+    void OnFilePrint();
+
+    // ---- other menu commands and menu state (quadrixdlg_menu.cpp) ----
+    void OnViewCalculator();
+    void OnAppHelp();
+    void OnAppAbout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetLanguageMenu(int language);
+    void SetCaption();
+
+    Platform &m_platform;
+    WidgetLoopForm m_form;
+    QWidget *m_client = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    // The popups of the current menu; replaced as a whole by a switch.
+    std::unique_ptr<std::vector<std::unique_ptr<QMenu>>> m_pMenu;
+    std::map<int, QAction *> m_actions;
+    std::map<int, QWidget *> m_controls;
+    int m_baseUnitX = 6;
+    int m_baseUnitY = 13;
+    int m_nLanguage = 0;
+    QString m_strCurrentFile;
+
+    // ---- graph window state ----
+
+    // ---- menu state ----
+};
+
+} // namespace quadrix
