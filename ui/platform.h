@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace quadrix {
@@ -48,6 +49,13 @@ public:
 
     // Starts a program as a separate process; false when it could not start.
     virtual bool StartProgram(const QString &program) = 0;
+
+    // Runs a dialog of the program modally (the about box) and returns its
+    // result.
+    virtual int RunModal(QDialog &dialog) = 0;
+
+    // The full path of the running program's file.
+    virtual QString ProgramFilePath() = 0;
 };
 
 // The platform of the running program: real dialogs and the real desktop.

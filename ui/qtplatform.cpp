@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -94,6 +95,10 @@ public:
     }
 
     bool StartProgram(const QString &program) override { return QProcess::startDetached(program, {}); }
+
+    int RunModal(QDialog &dialog) override { return dialog.exec(); }
+
+    QString ProgramFilePath() override { return QCoreApplication::applicationFilePath(); }
 };
 
 } // namespace

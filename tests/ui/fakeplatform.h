@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,7 +57,21 @@ public:
         return startSucceeds;
     }
 
+    int RunModal(QDialog &dialog) override
+    {
+        ++modalRuns;
+        if (onModal)
+            onModal(dialog);
+        return modalResult;
+    }
+
+    QString ProgramFilePath() override { return programFilePath; }
+
     std::vector<ShownMessage> messages;
+    int modalRuns = 0;
+    int modalResult = 0;
+    std::function<void(QDialog &)> onModal; // sees the dialog while it would run
+    QString programFilePath = QStringLiteral("/opt/quadrix/quadrix");
     std::vector<FileDialogOptions> fileDialogs;
     std::deque<FileChoice> fileAnswers; // an empty path: the user cancels
     QStringList opened;
