@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 
 #include <limits>
 
@@ -36,6 +37,17 @@ void BaseUnits(const QFont &font, int *x, int *y)
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     *x = (width / 26 + 1) / 2;
     *y = metrics.height();
+}
+
+// Arial-like faces run wider than the template's font: a caption that would
+// be cut off by its control is shown in the narrow face of the same family.
+void FitCaption(QWidget *control, const QString &text)
+{
+    QFont font = control->parentWidget()->font();
+    const int room = control->width() - 2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"), font.family()});
+    control->setFont(font);
 }
 
 } // namespace
@@ -156,6 +168,8 @@ void CQuadrixDlg::CreateControls()
         }
         widget->setObjectName(QString::number(t.id));
         widget->setGeometry(DluToPixelsX(t.x), DluToPixelsY(t.y), DluToPixelsX(t.width), DluToPixelsY(t.height));
+        if (t.kind == ControlKind::Label || t.kind == ControlKind::Heading)
+            FitCaption(widget, text);
         if (t.kind == ControlKind::HiddenField)
             widget->hide();
         m_controls[t.id] = widget;
@@ -319,9 +333,10 @@ void CQuadrixDlg::SetDlgItemTextLang(int id, const char *italian, const char *en
 {
     const QString text = Text(Lang(m_nLanguage, italian, english));
     QWidget *widget = Control(id);
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setText(text);
-    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        FitCaption(label, text);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget))
         button->setText(text);
     else if (auto *group = qobject_cast<QGroupBox *>(widget))
         group->setTitle(text);
