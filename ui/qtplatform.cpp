@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "report/qtprintdevice.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,9 +10,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 namespace quadrix {
 
@@ -99,6 +105,23 @@ public:
     int RunModal(QDialog &dialog) override { return dialog.exec(); }
 
     QString ProgramFilePath() override { return QCoreApplication::applicationFilePath(); }
+
+    // ---- printing ----
+    std::unique_ptr<PrintDevice> SelectPrinter(QWidget *owner) override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The dialog proposes a PDF file named after the document.
+        printer->setDocName(QCoreApplication::applicationName());
+        QPrintDialog dialog(printer.get(), owner);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return MakeQtPrintDevice(std::move(printer));
+    }
 };
 
 } // namespace
