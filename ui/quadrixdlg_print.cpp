@@ -15,8 +15,7 @@ namespace {
 
 // Cuts the report at each line feed; the line feeds belong to no piece, so a
 // report that ends with one has an empty last piece.
-template <typename Visit>
-bool ForEachPiece(const std::string &report, Visit visit)
+template <typename Visit> bool ForEachPiece(const std::string &report, Visit visit)
 {
     std::string::size_type start = 0;
     for (;;) {

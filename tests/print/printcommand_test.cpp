@@ -7,8 +7,10 @@
 #include "report/printer.h"
 #include "report/qtprintdevice.h"
 #include "ui/language.h"
+#include "ui/platform.h"
 #include "ui/quadrixdlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
@@ -16,12 +18,14 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -127,7 +131,8 @@ private:
     // common to all lines is taken off, and blanks at the ends of lines.
     static std::vector<QStringList> PdfPages(const QString &path)
     {
-        const QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("7.2"), path, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(Run(
+            QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("7.2"), path, QStringLiteral("-")}));
         QStringList pageTexts = text.split(QLatin1Char('\f'));
         if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty())
             pageTexts.removeLast();
@@ -156,7 +161,8 @@ private:
     static int PdfPageCount(const QString &path)
     {
         const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {path}));
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
@@ -226,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(lines.back().text, std::string());
         QCOMPARE(log->fontFace, std::string("Courier New"));
         QCOMPARE(log->fontHeight, 100);
-        const std::vector<std::string> expectedStart{"SelectFont", "StartDoc " + QCoreApplication::applicationName().toStdString(), "StartPage"};
+        const std::vector<std::string> expectedStart{
+            "SelectFont", "StartDoc " + QCoreApplication::applicationName().toStdString(), "StartPage"};
         QCOMPARE(std::vector<std::string>(log->calls.begin(), log->calls.begin() + 3), expectedStart);
         const std::vector<std::string> expectedEnd{"TextOut", "EndPage", "EndDoc"};
         QCOMPARE(std::vector<std::string>(log->calls.end() - 3, log->calls.end()), expectedEnd);
@@ -330,7 +337,8 @@ private Q_SLOTS:
         // lines may start in the 1900 between the margins; at 254 pixels a
         // line that is eight lines to a page.
         const auto shortPage = [](QPrinter &printer) {
-            printer.setPageLayout(QPageLayout(QPageSize(QSizeF(612, 186), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            printer.setPageLayout(QPageLayout(QPageSize(QSizeF(612, 186), QPageSize::Point), QPageLayout::Portrait,
+                                              QMarginsF(0, 0, 0, 0)));
         };
         {
             auto printer = PdfPrinter(dir.filePath(QStringLiteral("unused.pdf")));
@@ -355,6 +363,34 @@ private Q_SLOTS:
             QCOMPARE(pages[page].front(), expected.front());
             QCOMPARE(pages[page], expected);
         }
+    }
+
+    void realPrintDialogOffersFilesButNoRanges()
+    {
+        // The platform's own dialog, closed by "Cancel" as soon as it shows.
+        const std::unique_ptr<Platform> real = MakeQtPlatform();
+        bool seen = false;
+        QPrintDialog::PrintDialogOptions options;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            options = dialog->options();
+            dialog->reject();
+        });
+        poll.start();
+        const std::unique_ptr<PrintDevice> chosen = real->SelectPrinter(dlg.get());
+        poll.stop();
+        QVERIFY(seen);
+        QVERIFY(!chosen);
+        QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
+        QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+        QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
+        QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintSelection));
+        QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
     }
 
     void unwritablePdfIsAFailure()

@@ -23,8 +23,7 @@ struct Job {
 
     explicit Job(RecordingSetup setup)
     {
-        const int chosen = printer->SelectPrinter(
-            [&] { return std::make_unique<RecordingDevice>(setup, log); });
+        const int chosen = printer->SelectPrinter([&] { return std::make_unique<RecordingDevice>(setup, log); });
         EXPECT_EQ(chosen, 1);
     }
 };
@@ -74,8 +73,8 @@ TEST(CPrinter, FontHeightIsTwelvePointsRoundedToThePixel)
         int logPixelsY;
         int height;
     };
-    const Case cases[] = {{72, 12}, {75, 13}, {96, 16}, {100, 17}, {150, 25}, {300, 50},
-                          {600, 100}, {1200, 200}, {74, 12}, {1, 0}, {3, 1}};
+    const Case cases[] = {{72, 12},   {75, 13},    {96, 16}, {100, 17}, {150, 25}, {300, 50},
+                          {600, 100}, {1200, 200}, {74, 12}, {1, 0},    {3, 1}};
     for (const Case &c : cases)
         EXPECT_EQ(CPrinter::PointFontHeight(120, c.logPixelsY), c.height) << c.logPixelsY << " dpi";
 }
@@ -127,12 +126,16 @@ TEST(CPrinter, PageBreaksOnlyBeforeALineWhoseTopIsBelowTheLimit)
         std::vector<int> linesPerPage; // for 5 lines
     };
     const Case cases[] = {
-        {220, {3, 2}}, // the third top (120) lies exactly on the limit: still printed
-        {219, {2, 2, 1}}, // one pixel less: it goes to the next page
+        // The third top (120) lies exactly on the limit: still printed.
+        {220, {3, 2}},
+        // One pixel less: it goes to the next page.
+        {219, {2, 2, 1}},
         {210, {2, 2, 1}},
-        {209, {1, 1, 1, 1, 1}}, // the second top (110) lies below 109
+        // The second top (110) lies below 109.
+        {209, {1, 1, 1, 1, 1}},
         {240, {5}},
-        {0, {1, 1, 1, 1, 1}}, // a page shorter than its margins: one line each
+        // A page shorter than its margins: one line each.
+        {0, {1, 1, 1, 1, 1}},
     };
     for (const Case &c : cases) {
         Job job(SmallPage(c.vertRes));

@@ -19,9 +19,9 @@ struct PrintedLine {
 
 // What the device saw; shared, so it outlives the device's owner.
 struct PrintLog {
-    std::vector<std::string> calls;           // "StartDoc <name>", "StartPage", ...
+    std::vector<std::string> calls;              // "StartDoc <name>", "StartPage", ...
     std::vector<std::vector<PrintedLine>> pages; // lines drawn, one list per started page
-    int drawnOutsidePage = 0; // lines drawn while no page was open
+    int drawnOutsidePage = 0;                    // lines drawn while no page was open
     std::string fontFace;
     int fontHeight = 0;
 
@@ -38,8 +38,8 @@ struct RecordingSetup {
     std::string name = "Recorder";
     int logPixelsX = 600;
     int logPixelsY = 600;
-    int vertRes = 6600; // 11 inches
-    int cellHeight = 114;     // as Courier New at 100 pixels
+    int vertRes = 6600;   // 11 inches
+    int cellHeight = 114; // as Courier New at 100 pixels
     int internalLeading = 14;
     bool failStartDoc = false;
     int failStartPage = -1; // the n-th StartPage call (from 0) fails
@@ -49,7 +49,10 @@ struct RecordingSetup {
 
 class RecordingDevice final : public PrintDevice {
 public:
-    RecordingDevice(RecordingSetup setup, std::shared_ptr<PrintLog> log) : m_setup(std::move(setup)), m_log(std::move(log)) {}
+    RecordingDevice(RecordingSetup setup, std::shared_ptr<PrintLog> log)
+        : m_setup(std::move(setup)), m_log(std::move(log))
+    {
+    }
 
     std::string Name() const override { return m_setup.name; }
     int LogPixelsX() const override { return m_setup.logPixelsX; }
