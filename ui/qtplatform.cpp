@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -110,8 +112,13 @@ public:
     std::unique_ptr<PrintDevice> SelectPrinter(QWidget *owner) override
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // The dialog proposes a PDF file named after the document.
         printer->setDocName(QCoreApplication::applicationName());
+        // Without printers a PDF file is the only way out: propose one in
+        // the home folder, named after the program. With printers the
+        // default printer stays chosen.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer->setOutputFileName(
+                QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
         QPrintDialog dialog(printer.get(), owner);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

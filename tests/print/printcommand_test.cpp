@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
@@ -20,6 +21,8 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -391,6 +394,42 @@ private Q_SLOTS:
         QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
         QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintSelection));
         QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    }
+
+    void realPrintDialogPrintsToTheFileTyped()
+    {
+        // Through the platform's own dialog: the user types a PDF file's
+        // name and confirms; the report goes there and the file is named.
+        const std::unique_ptr<Platform> real = MakeQtPlatform();
+        platform.choosePrinter = [&] { return real->SelectPrinter(dlg.get()); };
+        const QString path = dir.filePath(QStringLiteral("typed.pdf"));
+        QString proposed;
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))) {
+                proposed = file->text();
+                file->setText(path);
+                typed = true;
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        poll.start();
+        FillExample();
+        dlg->OnCommand(ID_FILE_PRINT);
+        poll.stop();
+        QVERIFY2(typed, "no file name field in the print dialog");
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            QCOMPARE(proposed, QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
+        const test::ShownMessage message = TakeMessage();
+        QCOMPARE(message.text, QStringLiteral("Stampato su\n\n") + path);
+        QCOMPARE(PdfPageCount(path), 1);
     }
 
     void unwritablePdfIsAFailure()
