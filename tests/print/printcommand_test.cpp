@@ -400,6 +400,8 @@ private Q_SLOTS:
     {
         // Through the platform's own dialog: the user types a PDF file's
         // name and confirms; the report goes there and the file is named.
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("printers are installed: confirming the dialog would print on one");
         const std::unique_ptr<Platform> real = MakeQtPlatform();
         platform.choosePrinter = [&] { return real->SelectPrinter(dlg.get()); };
         const QString path = dir.filePath(QStringLiteral("typed.pdf"));
@@ -425,8 +427,7 @@ private Q_SLOTS:
         dlg->OnCommand(ID_FILE_PRINT);
         poll.stop();
         QVERIFY2(typed, "no file name field in the print dialog");
-        if (QPrinterInfo::availablePrinterNames().isEmpty())
-            QCOMPARE(proposed, QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
+        QCOMPARE(proposed, QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
         const test::ShownMessage message = TakeMessage();
         QCOMPARE(message.text, QStringLiteral("Stampato su\n\n") + path);
         QCOMPARE(PdfPageCount(path), 1);
