@@ -14,6 +14,8 @@ class QWidget;
 
 namespace quadrix {
 
+class PrintDevice;
+
 enum class MessageIcon { Warning, Information, Stop };
 
 struct FileDialogOptions {
@@ -56,6 +58,12 @@ public:
 
     // The full path of the running program's file.
     virtual QString ProgramFilePath() = 0;
+
+    // ---- printing ----
+    // The print dialog (no page range, no selection, copies left to the
+    // printer; printing to a PDF file offered): the chosen printer, or
+    // nullptr when the user cancels.
+    virtual std::unique_ptr<PrintDevice> SelectPrinter(QWidget *owner) = 0;
 };
 
 // The platform of the running program: real dialogs and the real desktop.

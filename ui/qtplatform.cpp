@@ -1,16 +1,24 @@
 #include "platform.h"
 
+#include "report/qtprintdevice.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 namespace quadrix {
 
@@ -99,6 +107,28 @@ public:
     int RunModal(QDialog &dialog) override { return dialog.exec(); }
 
     QString ProgramFilePath() override { return QCoreApplication::applicationFilePath(); }
+
+    // ---- printing ----
+    std::unique_ptr<PrintDevice> SelectPrinter(QWidget *owner) override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(QCoreApplication::applicationName());
+        // Without printers a PDF file is the only way out: propose one in
+        // the home folder, named after the program. With printers the
+        // default printer stays chosen.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer->setOutputFileName(
+                QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
+        QPrintDialog dialog(printer.get(), owner);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return MakeQtPrintDevice(std::move(printer));
+    }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/platform.h"
+#include "report/printdevice.h"
 
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,17 @@ public:
     bool shellOpenSucceeds = true;
     bool clipboardSucceeds = true;
     bool startSucceeds = true;
+
+    // ---- printing ----
+    std::unique_ptr<PrintDevice> SelectPrinter(QWidget *) override
+    {
+        ++printDialogs;
+        return choosePrinter ? choosePrinter() : nullptr;
+    }
+
+    int printDialogs = 0;
+    // The printer the user picks; unset or returning nullptr: the user cancels.
+    std::function<std::unique_ptr<PrintDevice>()> choosePrinter;
 };
 
 } // namespace quadrix::test

@@ -1,0 +1,130 @@
+#include "report/qtprintdevice.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPointF>
+#include <QPrinter>
+#include <QString>
+
+#include <utility>
+
+namespace quadrix {
+
+namespace {
+
+class QtPrintDevice final : public PrintDevice {
+public:
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+
+    ~QtPrintDevice() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    std::string Name() const override
+    {
+        // Printing to a file (PDF) names the file; a printer, its queue.
+        const QString file = m_printer->outputFileName();
+        return (file.isEmpty() ? m_printer->printerName() : file).toStdString();
+    }
+
+    int LogPixelsX() const override { return m_printer->logicalDpiX(); }
+    int LogPixelsY() const override { return m_printer->logicalDpiY(); }
+    // The paint device of a QPrinter is its printable area.
+    int VertRes() const override { return m_printer->height(); }
+
+    bool SelectFont(const std::string &face, int pixelHeight) override
+    {
+        if (pixelHeight <= 0)
+            return false;
+        QFont font(QString::fromStdString(face));
+        // Where the face is missing, fall back on a fixed-pitch one.
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPixelSize(pixelHeight);
+        m_font = font;
+        m_emHeight = pixelHeight;
+        if (m_painter.isActive())
+            m_painter.setFont(m_font);
+        return true;
+    }
+
+    PrintTextMetrics TextMetrics() const override
+    {
+        const QFontMetrics metrics(m_font, m_printer.get());
+        const int height = metrics.ascent() + metrics.descent();
+        const int em = m_emHeight > 0 ? m_emHeight : height;
+        return {height, height - em};
+    }
+
+    bool StartDoc(const std::string &documentName) override
+    {
+        m_printer->setDocName(QString::fromStdString(documentName));
+        if (!m_painter.begin(m_printer.get()))
+            return false;
+        m_painter.setFont(m_font);
+        m_ascent = QFontMetrics(m_font, m_printer.get()).ascent();
+        // QPainter opens the first page with the job.
+        m_firstPagePending = true;
+        return true;
+    }
+
+    bool StartPage() override
+    {
+        if (!Printing())
+            return false;
+        if (m_firstPagePending) {
+            m_firstPagePending = false;
+            return true;
+        }
+        return m_printer->newPage();
+    }
+
+    bool EndPage() override { return Printing(); }
+
+    bool EndDoc() override
+    {
+        if (!m_painter.isActive())
+            return false;
+        return m_painter.end() && m_printer->printerState() != QPrinter::Error;
+    }
+
+    void AbortDoc() override
+    {
+        if (!m_painter.isActive())
+            return;
+        m_printer->abort();
+        m_painter.end();
+    }
+
+    void TextOut(int x, int y, const std::string &text) override
+    {
+        if (!m_painter.isActive() || text.empty())
+            return;
+        // QPainter places text on its base line; the point given is the top
+        // of the character cell.
+        m_painter.drawText(QPointF(x, static_cast<double>(y) + m_ascent), QString::fromStdString(text));
+    }
+
+private:
+    bool Printing() const { return m_painter.isActive() && m_printer->printerState() != QPrinter::Error; }
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter; // declared after the printer: ended before it goes
+    QFont m_font;
+    int m_emHeight = 0;
+    int m_ascent = 0;
+    bool m_firstPagePending = false;
+};
+
+} // namespace
+
+std::unique_ptr<PrintDevice> MakeQtPrintDevice(std::unique_ptr<QPrinter> printer)
+{
+    if (!printer)
+        return nullptr;
+    return std::make_unique<QtPrintDevice>(std::move(printer));
+}
+
+} // namespace quadrix
