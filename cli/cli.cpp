@@ -174,7 +174,11 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (target == options.values.end()) {
         out << BuildReport(form, language, currentFile);
         out.flush();
-        return out ? kExitOk : kExitFailure;
+        if (!out) {
+            err << "quadrix-cli: could not write the report to standard output\n";
+            return kExitFailure;
+        }
+        return kExitOk;
     }
     // As Save: the report names the file it is written to.
     const std::string &path = target->second;

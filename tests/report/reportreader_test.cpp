@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -143,8 +144,9 @@ TEST(Reader, RoundTripsBothLanguagesAndLineEnds)
             EXPECT_EQ(loaded.message, "");
             EXPECT_EQ(Inputs(loaded.form), (Texts{"7", "76.000", "5.000", "0.500", "360", "10"}));
             for (const ReportRow &row : kReportRows) {
-                if (std::find(std::begin(kInputs), std::end(kInputs), row.id) == std::end(kInputs))
+                if (std::find(std::begin(kInputs), std::end(kInputs), row.id) == std::end(kInputs)) {
                     EXPECT_EQ(loaded.form.GetText(row.id), "") << row.id;
+                }
             }
         }
     }
