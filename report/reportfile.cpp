@@ -104,42 +104,62 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
     };
     if (path.empty())
         return fail(SaveResult::Stage::Open, FileErrorCause::BadPath);
+    // Saving through a symbolic link replaces the file it points to, not
+    // the link.
+    std::string file = path;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char *resolved = realpath(path.c_str(), nullptr)) {
+            file = resolved;
+            std::free(resolved);
+        }
+    }
 
     // Opening: the target must be a file we may write, not held by another
     // Quadrix. It is kept open and locked until the new file is in place.
     Descriptor target;
     mode_t mode = NewFileMode();
+    uid_t owner = 0;
+    gid_t group = 0;
+    bool replacing = false;
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
+    if (stat(file.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return fail(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
-        target.Reset(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        target.Reset(open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (target.Get() < 0)
             return fail(SaveResult::Stage::Open, CauseOfOpenError(errno, path));
         if (flock(target.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
             return fail(SaveResult::Stage::Open, FileErrorCause::SharingViolation);
         mode = info.st_mode & 07777;
+        owner = info.st_uid;
+        group = info.st_gid;
+        replacing = true;
     } else if (errno != ENOENT) {
         return fail(SaveResult::Stage::Open, CauseOfOpenError(errno, path));
     }
 
-    std::string temporary = FolderOf(path) + "/.quadrix-XXXXXX";
-    Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.Get() < 0) {
+    std::string temporary = FolderOf(file) + "/.quadrix-XXXXXX";
+    Descriptor out(mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.Get() < 0) {
         const int error = errno;
         // The folder's trouble is the target's: report it for the target.
         return fail(SaveResult::Stage::Open, error == ENOENT ? FileErrorCause::BadPath : CauseOfOpenError(error, path));
     }
 
     // Writing: any failure from here on removes the temporary file.
-    int error = WriteAll(file.Get(), bytes);
-    if (error == 0 && fchmod(file.Get(), mode) != 0)
+    int error = WriteAll(out.Get(), bytes);
+    // The new file takes the old one's owner where that is allowed (root
+    // saving a user's file); where not, it stays the saver's.
+    if (error == 0 && replacing && fchown(out.Get(), owner, group) != 0)
+        errno = 0;
+    if (error == 0 && fchmod(out.Get(), mode) != 0)
         error = errno;
-    if (error == 0 && fsync(file.Get()) != 0)
+    if (error == 0 && fsync(out.Get()) != 0)
         error = errno;
-    if (const int closeError = file.Close(); error == 0)
+    if (const int closeError = out.Close(); error == 0)
         error = closeError;
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0)
+    if (error == 0 && rename(temporary.c_str(), file.c_str()) != 0)
         error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
@@ -147,7 +167,7 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
     }
 
     // Make the rename itself durable; a failure here loses nothing written.
-    Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         fsync(folder.Get());
     return result;

@@ -160,6 +160,21 @@ private Q_SLOTS:
         QCOMPARE(dlg->CurrentFile(), QStringLiteral("<b>missing &amp; %1.txt"));
     }
 
+    void openThatFailsWhileReadingIsAbandoned()
+    {
+        // Reading the process's own memory at offset 0 fails after the open
+        // succeeded: a read error, not a missing file.
+        Example();
+        const QString path = QStringLiteral("/proc/self/mem");
+        Answer(path);
+        dlg->OnCommand(ID_FILE_OPEN);
+        ExpectOneMessage(QStringLiteral("An unknown error occurred while accessing /proc/self/mem."),
+                         MessageIcon::Stop);
+        QVERIFY(AllEmpty());
+        QCOMPARE(dlg->CurrentFile(), QString());
+        QCOMPARE(dlg->windowTitle(), kCaption);
+    }
+
     void cancellingChangesNothing()
     {
         Example();

@@ -166,6 +166,20 @@ TEST_F(Save, ReplacesAnExistingFileKeepingItsPermissions)
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"loop.txt"});
 }
 
+TEST_F(Save, ThroughASymbolicLinkReplacesTheFileItNames)
+{
+    ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
+    const std::string real = dir.File("real/loop.txt");
+    WriteBytes(real, "old");
+    ASSERT_EQ(symlink("real/loop.txt", dir.File("link.txt").c_str()), 0);
+    ASSERT_TRUE(SaveReportFile(dir.File("link.txt"), report).ok());
+    EXPECT_EQ(ReadBytes(real), report);
+    struct stat info {};
+    ASSERT_EQ(lstat(dir.File("link.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Listing(dir.File("real")), std::set<std::string>{"loop.txt"});
+}
+
 TEST_F(Save, TargetsThatCannotBeOpened)
 {
     ASSERT_EQ(mkdir(dir.File("folder.txt").c_str(), 0755), 0);
