@@ -5,6 +5,7 @@
 # Exits non-zero when the fuzzer finds a crash, a leak or undefined behaviour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 
 seconds="${FUZZ_SECONDS:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
