@@ -12,6 +12,7 @@ packages=(
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back
   clang                                       # libFuzzer for the fuzz target
+  libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
 )
 

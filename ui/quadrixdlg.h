@@ -80,6 +80,13 @@ public:
     void LoadReport(const QString &path);
     void SaveReport(const QString &path);
 
+private:
+    // Set by LoadReport and SaveReport when a read or write failure abandons
+    // the command: the current file and the caption then stay as they were.
+    bool m_bFileCommandAbandoned = false;
+
+public:
+
     // ---- printing (quadrixdlg_print.cpp) ----
     void OnFilePrint();
 

@@ -1,0 +1,194 @@
+#include "cli.h"
+
+#include "calc/loopcalc.h"
+#include "report/reportfile.h"
+#include "report/reportreader.h"
+#include "report/reportwriter.h"
+
+#include <map>
+#include <optional>
+
+namespace quadrix {
+
+namespace {
+
+constexpr const char *kUsage =
+    "Usage:\n"
+    "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
+    "              [--lang it|en] [-o FILE]\n"
+    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE]\n"
+    "  quadrix-cli --help\n"
+    "\n"
+    "The first form fills the six inputs of the loop (number of turns, edge\n"
+    "length of the frame, distance between turns centre to centre, wire\n"
+    "diameter, highest and lowest capacitance of the tuning capacitor), runs\n"
+    "the coil model and both ends of the tuning range, and writes the report.\n"
+    "The second reads the six inputs back from a report file; with --calc it\n"
+    "then runs the calculations too. When the file cannot be read, or a line\n"
+    "of it is wrong, the message is shown and no report is written.\n"
+    "\n"
+    "  --lang it|en  labels of the report (default: it)\n"
+    "  -o FILE       write the report to FILE as a report file (Windows-1252,\n"
+    "                CRLF), replacing it only once it is complete; without -o\n"
+    "                the report goes to standard output as UTF-8 text\n"
+    "\n"
+    "Values are taken as the window's fields take them: any text, read by the\n"
+    "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
+    "written (the message is on standard error), 2 a wrong command line.\n";
+
+struct InputOption {
+    const char *name;
+    int id;
+};
+
+constexpr InputOption kInputs[] = {
+    {"--turns", IDC_TURNS}, {"--edge", IDC_EDGE},  {"--spacing", IDC_SPACING},
+    {"--wire", IDC_WIRE_DIAMETER}, {"--cmax", IDC_CMAX}, {"--cmin", IDC_CMIN},
+};
+
+struct Options {
+    std::map<std::string, std::string> values; // options that take a value
+    bool calc = false;
+    bool help = false;
+};
+
+bool TakesValue(const std::string &name)
+{
+    for (const InputOption &input : kInputs) {
+        if (name == input.name)
+            return true;
+    }
+    return name == "--lang" || name == "-o" || name == "--open";
+}
+
+// Parses the arguments; an error text when they are wrong.
+std::optional<std::string> Parse(const std::vector<std::string> &args, Options &options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.rfind("--", 0) == 0) {
+            const std::size_t equals = name.find('=');
+            if (equals != std::string::npos) {
+                value = name.substr(equals + 1);
+                name.resize(equals);
+            }
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--calc") {
+            if (value)
+                return "--calc takes no value";
+            options.calc = true;
+            continue;
+        }
+        if (!TakesValue(name))
+            return "unknown option '" + args[i] + "'";
+        if (!value) {
+            // The next argument is the value whatever it looks like, as a
+            // field takes any text ("-3" is a number of turns).
+            if (i + 1 >= args.size())
+                return "option " + name + " needs a value";
+            value = args[++i];
+        }
+        if (!options.values.emplace(name, *value).second)
+            return "option " + name + " given more than once";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Check(const Options &options, int &language)
+{
+    const auto has = [&options](const char *name) { return options.values.count(name) != 0; };
+    language = 0;
+    if (has("--lang")) {
+        const std::string &lang = options.values.at("--lang");
+        if (lang == "en")
+            language = 1;
+        else if (lang != "it")
+            return "--lang takes it or en, not '" + lang + "'";
+    }
+    if (has("--open")) {
+        for (const InputOption &input : kInputs) {
+            if (has(input.name))
+                return std::string("--open cannot be combined with ") + input.name;
+        }
+        return std::nullopt;
+    }
+    if (options.calc)
+        return std::string("--calc goes with --open");
+    for (const InputOption &input : kInputs) {
+        if (!has(input.name))
+            return std::string("missing ") + input.name + " (or --open FILE)";
+    }
+    return std::nullopt;
+}
+
+void Calculate(LoopForm &form)
+{
+    CalcInductance(form);
+    CalcFrequency(form, true);
+    CalcFrequency(form, false);
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    Options options;
+    int language = 0;
+    std::optional<std::string> problem = Parse(args, options);
+    if (!problem && !options.help)
+        problem = Check(options, language);
+    if (problem) {
+        err << "quadrix-cli: " << *problem << "\nTry 'quadrix-cli --help'.\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << kUsage;
+        return kExitOk;
+    }
+
+    MemoryLoopForm form;
+    std::string currentFile;
+    const auto open = options.values.find("--open");
+    if (open != options.values.end()) {
+        // As the window's Open: reset, read, and the file becomes current.
+        ResetForm(form);
+        const ReadResult result = ReadReportFile(open->second, form);
+        if (result.outcome != ReadResult::Outcome::Loaded) {
+            err << ReaderMessage(result, open->second) << '\n';
+            return kExitFailure;
+        }
+        currentFile = FileNameOf(open->second);
+        if (options.calc)
+            Calculate(form);
+    } else {
+        for (const InputOption &input : kInputs)
+            form.SetText(input.id, options.values.at(input.name));
+        Calculate(form);
+    }
+
+    const auto target = options.values.find("-o");
+    if (target == options.values.end()) {
+        out << BuildReport(form, language, currentFile);
+        out.flush();
+        if (!out) {
+            err << "quadrix-cli: could not write the report to standard output\n";
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
+    // As Save: the report names the file it is written to.
+    const std::string &path = target->second;
+    const SaveResult saved = SaveReportFile(path, ToFileBytes(BuildReport(form, language, FileNameOf(path))));
+    if (!saved.ok()) {
+        err << FileErrorText(saved.cause, path) << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace quadrix

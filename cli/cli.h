@@ -1,0 +1,20 @@
+// The command-line front end: fills a form from options or from a report
+// file, runs the calculations as the buttons do, and writes the report.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quadrix {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // a reader message or a file error
+inline constexpr int kExitUsage = 2;   // the command line itself is wrong
+
+// Runs the program with its arguments (without the program's name); the
+// report goes to `out` unless written to a file, messages go to `err`.
+int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+} // namespace quadrix

@@ -1,0 +1,42 @@
+// Report files on disk: the bytes of a stored report and the atomic save.
+//
+// A stored report is Windows-1252 with carriage return plus line feed after
+// every line. Saving writes a temporary file beside the target and renames it
+// into place only once the whole report is written and flushed, so a failed
+// save never damages the file that was there before.
+#pragma once
+
+#include "fileerror.h"
+
+#include <string>
+#include <string_view>
+
+namespace quadrix {
+
+// The bytes of a report in memory (UTF-8, "\n" line ends) as stored:
+// Windows-1252, each "\n" written as "\r\n", nothing else changed.
+std::string ToFileBytes(std::string_view report);
+
+// What became of a save.
+struct SaveResult {
+    enum class Stage {
+        Done,   // the file holds the new report
+        Open,   // the target could not be opened for writing
+        Write,  // writing, flushing or putting the file in place failed
+    };
+    Stage stage = Stage::Done;
+    FileErrorCause cause = FileErrorCause::None;
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// Writes `bytes` to the file at `path` (a name in the system's encoding).
+// An existing file keeps its permissions and is replaced only on success; on
+// failure it is left as it was and no temporary file stays behind. A target
+// that is a folder, or a file that may not be written, fails at Open, as
+// does one that another Quadrix holds open.
+SaveResult SaveReportFile(const std::string &path, std::string_view bytes);
+
+// The name and extension of a path, without its folder.
+std::string FileNameOf(const std::string &path);
+
+} // namespace quadrix
