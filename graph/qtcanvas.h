@@ -44,13 +44,19 @@ public:
 private:
     void ApplyPen();
     void ApplyBackground();
+    // The QFont of the selected font, made when first needed: the fitting
+    // selects many heights and only measures them.
+    const QFont &CurrentQFont();
+    QFontMetrics &Metrics();
+    void SelectIntoPainter();
 
     QPainter *m_painter;
     QPaintDevice *m_device;
     GraphPen m_pen;
     GraphFont m_font;
-    QFont m_qfont;
+    std::optional<QFont> m_qfont;
     std::optional<QFontMetrics> m_metrics;
+    bool m_painterFontStale = false;
     QColor m_background = Qt::white;
     QColor m_textColor = Qt::black;
     bool m_transparent = false;
