@@ -44,8 +44,10 @@ public:
 
     static FaceMetrics &Of(const QString &face)
     {
-        static std::map<QString, std::unique_ptr<FaceMetrics>> faces;
-        std::unique_ptr<FaceMetrics> &slot = faces[face];
+        // Kept until the process ends, and never destroyed after the
+        // application object that owns the font engines.
+        static auto *faces = new std::map<QString, std::unique_ptr<FaceMetrics>>;
+        std::unique_ptr<FaceMetrics> &slot = (*faces)[face];
         if (!slot)
             slot = std::make_unique<FaceMetrics>(face);
         return *slot;

@@ -133,8 +133,7 @@ private Q_SLOTS:
         QCOMPARE(w->size(), first);
         QCOMPARE(w->minimumSize(), first); // cannot be made smaller
         const QPoint centre = dlg->screen()->availableGeometry().center();
-        QVERIFY2((w->frameGeometry().center() - centre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2 %3,%4").arg(w->geometry().center().x()).arg(w->geometry().center().y()).arg(centre.x()).arg(centre.y())));
+        QVERIFY((w->frameGeometry().center() - centre).manhattanLength() <= 2);
         QCOMPARE(w->cursor().shape(), Qt::CrossCursor);
 
         // Minimized: the command restores it.
@@ -176,6 +175,19 @@ private Q_SLOTS:
         QPointer<QWidget> w = Window();
         dlg.reset();
         QVERIFY(w.isNull());
+    }
+
+    void closedWhileMinimizedReopensAtItsNormalRectangle()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        const QRect normal(60, 70, 420, 400);
+        Window()->setGeometry(normal);
+        Window()->showMinimized();
+        QVERIFY(Window()->close());
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(!Window()->isMinimized());
+        QCOMPARE(Window()->geometry(), normal);
     }
 
     void resizeSetsMarginsAndRefitsFonts()

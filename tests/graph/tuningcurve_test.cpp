@@ -131,7 +131,9 @@ TEST(TuningCurve, NumbersOfA300PixelPlotAtEachRoundedTenth)
     // transparent; each group in its own font.
     EXPECT_EQ(allText[0], "DrawText 0 0 400 380 7 C [pF]");
     EXPECT_EQ(allText[1], "DrawText 0 0 400 380 0   F [KHz]");
-    const auto at = [&](const std::string &call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    const auto at = [&](const std::string &call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
     EXPECT_LT(at("SetFont Arial 30 0"), at(allText[0]));
     EXPECT_LT(at(allText[1]), at("SetTransparent 1"));
     EXPECT_LT(at("SetTransparent 1"), at("SetFont Arial 25 450"));
