@@ -111,7 +111,6 @@ QtCanvas::QtCanvas(QPainter *painter, QPaintDevice *device)
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setFont(CurrentQFont());
-        m_painter->setPen(ToColor(Rgb{}));
         m_painter->setBrush(Qt::NoBrush);
         ApplyPen();
         ApplyBackground();
@@ -129,6 +128,17 @@ void QtCanvas::ApplyPen()
     if (m_pen.style == PenStyle::Dot)
         pen.setDashPattern({3.0, 3.0});
     m_painter->setPen(pen);
+    m_painterHasTextPen = false;
+}
+
+void QtCanvas::UseTextPen()
+{
+    // QPainter draws text with its pen: switch only when lines were drawn
+    // since the last text, not twice for every string.
+    if (!m_painterHasTextPen) {
+        m_painter->setPen(m_textColor);
+        m_painterHasTextPen = true;
+    }
 }
 
 void QtCanvas::ApplyBackground()
@@ -191,16 +201,21 @@ void QtCanvas::MoveTo(int x, int y) { m_position = QPoint(x, y); }
 void QtCanvas::LineTo(int x, int y)
 {
     const QPoint to(x, y);
-    if (m_painter)
+    if (m_painter) {
+        if (m_painterHasTextPen)
+            ApplyPen();
         m_painter->drawLine(m_position, to);
+    }
     m_position = to;
 }
 
 void QtCanvas::SetTextColor(Rgb color)
 {
-    // The pen carries the text colour in QPainter; lines take theirs from
-    // m_pen again whenever a pen is selected.
+    // QPainter's pen carries the text colour; lines take theirs from m_pen
+    // again before they are drawn.
     m_textColor = ToColor(color);
+    if (m_painter && m_painterHasTextPen)
+        m_painter->setPen(m_textColor);
 }
 
 void QtCanvas::SetTransparent(bool transparent)
@@ -244,10 +259,8 @@ void QtCanvas::DrawText(const std::string &text, const GraphRect &r, unsigned fl
     if (flags & kTextSingleLine)
         align |= Qt::TextSingleLine;
     SelectIntoPainter();
-    const QPen linePen = m_painter->pen();
-    m_painter->setPen(m_textColor);
+    UseTextPen();
     m_painter->drawText(ToRect(r), align, ToText(text));
-    m_painter->setPen(linePen);
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string &text)
@@ -256,9 +269,9 @@ void QtCanvas::TextOut(int x, int y, const std::string &text)
         return;
     SelectIntoPainter();
     const int ascent = Metrics().ascent();
-    const QPen linePen = m_painter->pen();
+
     const QTransform old = m_painter->worldTransform();
-    m_painter->setPen(m_textColor);
+    UseTextPen();
     QTransform t = old;
     t.translate(x, y);
     if (m_font.escapement != 0)
@@ -266,7 +279,6 @@ void QtCanvas::TextOut(int x, int y, const std::string &text)
     m_painter->setWorldTransform(t);
     m_painter->drawText(QPoint(0, ascent), ToText(text));
     m_painter->setWorldTransform(old);
-    m_painter->setPen(linePen);
 }
 
 } // namespace quadrix

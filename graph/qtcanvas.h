@@ -43,6 +43,7 @@ public:
 
 private:
     void ApplyPen();
+    void UseTextPen();
     void ApplyBackground();
     // The QFont of the selected font, made when first needed: the fitting
     // selects many heights and only measures them.
@@ -57,6 +58,7 @@ private:
     std::optional<QFont> m_qfont;
     std::optional<QFontMetrics> m_metrics;
     bool m_painterFontStale = false;
+    bool m_painterHasTextPen = false;
     QColor m_background = Qt::white;
     QColor m_textColor = Qt::black;
     bool m_transparent = false;
