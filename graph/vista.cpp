@@ -210,6 +210,9 @@ GraphTip::GraphTip(QWidget *window)
     : QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget), m_delay(new QTimer(this))
 {
     setObjectName(QStringLiteral("graphTip"));
+    // The pointer passes through the tip, so the graph keeps its moves.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setWindowFlag(Qt::WindowTransparentForInput);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setMaximumWidth(kMaxWidth);

@@ -302,6 +302,25 @@ private Q_SLOTS:
         QVERIFY(guard.isNull());
     }
 
+    void theDialogsModalRunDoesNotBlockTheGraphWindow()
+    {
+        // As the program runs it: the dialog shown modally, its loop the
+        // program's main loop. Input through the window system reaches the
+        // graph window all the same.
+        FillExample();
+        dlg->setWindowModality(Qt::ApplicationModal);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::mouseMove(w, QPoint(50, 550));
+        QTRY_COMPARE(dlg->GraphTooltip()->ToolText().left(16), QStringLiteral("C  = 10.000 [pF]"));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!dlg->OnUpdateViewGraph());
+    }
+
     void f1ReachesTheOwnerAndTheWindowRelaysMoves()
     {
         CVista vista;
