@@ -121,7 +121,8 @@ bool CVista::Create(QSize clientSize, const QWidget *near, const QIcon &icon)
     if (!icon.isNull())
         window->setWindowIcon(icon);
     // The first size is the smallest the window can be given.
-    window->setMinimumSize(clientSize);
+    m_initialRect = QRect(QPoint(0, 0), clientSize);
+    window->setMinimumSize(m_initialRect.size());
     window->resize(clientSize);
 
     if (m_savedRect.isNull()) {
@@ -132,10 +133,8 @@ bool CVista::Create(QSize clientSize, const QWidget *near, const QIcon &icon)
         QRect frame = window->frameGeometry();
         frame.moveCenter(area.center());
         window->move(frame.topLeft());
-        m_initialRect = window->geometry();
         window->show();
     } else {
-        m_initialRect = QRect(QPoint(0, 0), clientSize);
         window->setGeometry(m_savedRect);
         if (m_savedMaximized)
             window->showMaximized();

@@ -58,9 +58,9 @@ public:
 
     GraphOwner *m_pOwner = nullptr;
 
-    // Creates and shows the window with a client area of clientSize: centred
-    // on the screen of near the first time, else at the remembered placement.
-    // False when the window could not be made.
+    // Creates and shows the window with a client area of clientSize: the
+    // first time centred on the screen that shows near, later at the
+    // placement remembered at the last close. False when no window was made.
     bool Create(QSize clientSize, const QWidget *near, const QIcon &icon);
     // Destroys the window; later = true when called from inside one of the
     // window's own event handlers.
@@ -77,7 +77,7 @@ public:
     void FitGraphFonts();
     void SavePlacement();
 
-    QRect m_initialRect; // client rectangle right after creation, screen coordinates
+    QRect m_initialRect; // client rectangle as created; its size is the minimum
     QRect m_savedRect;   // client rectangle at the last close; null until then
     bool m_savedMaximized = false;
 
