@@ -9,7 +9,6 @@
 // readout read the fields again each time.
 #pragma once
 
-#include "graph/tuningcurve.h"
 #include "graph/vista.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
@@ -119,8 +118,6 @@ public:
     void CloseGraphWindow() override;
     CVista &Graph() { return m_graph; }
     GraphTip *GraphTooltip() const { return m_graphTip.data(); }
-    int MarginX() const { return m_marginX; }
-    int MarginY() const { return m_marginY; }
     const GraphFont &LabelFont() const { return m_labelFont; }
     const GraphFont &NumberFont() const { return m_numberFont; }
 

@@ -196,16 +196,16 @@ private Q_SLOTS:
         dlg->OnCommand(ID_VIEW_GRAPH);
         QWidget *w = Window();
         w->resize(600, 480);
-        QCOMPARE(dlg->MarginX(), 50);
-        QCOMPARE(dlg->MarginY(), 40);
+        QCOMPARE(dlg->GraphMarginX(), 50);
+        QCOMPARE(dlg->GraphMarginY(), 40);
         const GraphFont label600 = dlg->LabelFont();
         const GraphFont number600 = dlg->NumberFont();
         QCOMPARE(QString::fromStdString(label600.face), QStringLiteral("Arial"));
         QCOMPARE(number600.escapement, 450);
 
         w->resize(1200, 480);
-        QCOMPARE(dlg->MarginX(), 100);
-        QCOMPARE(dlg->MarginY(), 40);
+        QCOMPARE(dlg->GraphMarginX(), 100);
+        QCOMPARE(dlg->GraphMarginY(), 40);
         QVERIFY(dlg->LabelFont().height > label600.height);
         QCOMPARE(dlg->NumberFont(), number600); // bound by the unchanged height
 
