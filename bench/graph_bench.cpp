@@ -120,6 +120,9 @@ void PaintBare(const Bare &b, Scene &s)
     const GraphRect &P = s.plot;
     QPainter painter(&s.image);
     painter.fillRect(QRect(P.left, P.top, P.Width(), P.Height()), Qt::black);
+    // Grid gaps and titles opaque on black, numbers transparent, as the graph.
+    painter.setBackground(Qt::black);
+    painter.setBackgroundMode(Qt::OpaqueMode);
     QPen grid(QColor(0, 128, 0));
     grid.setCosmetic(true);
     grid.setDashPattern({3.0, 3.0});
@@ -137,6 +140,7 @@ void PaintBare(const Bare &b, Scene &s)
     const QRect client = s.image.rect();
     painter.drawText(client, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, QStringLiteral("C [pF]"));
     painter.drawText(client, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("  F [KHz]"));
+    painter.setBackgroundMode(Qt::TransparentMode);
     for (int i = 0; i <= 10; ++i) {
         const int row = P.bottom - P.Height() * i / 10;
         painter.drawText(QRect(0, row - s.layout.marginY, P.left - 1, 2 * s.layout.marginY),
