@@ -49,8 +49,9 @@ void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, co
     const GraphPen oldPen = canvas.Pen();
     canvas.SetPen(GraphPen{PenStyle::Dot, 1, kGridColor});
 
-    const int W = P.Width();
-    const int H = P.Height();
+    // Sizes in double precision: no int arithmetic on the edges can overflow.
+    const double W = static_cast<double>(P.right) - P.left;
+    const double H = static_cast<double>(P.bottom) - P.top;
     double step = W / 10.0;
     double o = 0.0;
     for (int i = 0; i <= 10; ++i) {
@@ -90,8 +91,8 @@ void DrawTuningCurve(const LoopForm &form, GraphCanvas &canvas, const GraphRect 
                      double cmin, double cmax, double fmin, double fmax)
 {
     const double dC = (cmax - cmin) / 100;
-    const int W = P.Width();
-    const int H = P.Height();
+    const double W = static_cast<double>(P.right) - P.left;
+    const double H = static_cast<double>(P.bottom) - P.top;
     const double kx = W / (cmax - cmin);
     const double ky = H / (fmax - fmin);
     const GraphFont oldFont = canvas.Font();
