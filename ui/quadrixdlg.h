@@ -9,10 +9,12 @@
 // readout read the fields again each time.
 #pragma once
 
+#include "graph/vista.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -29,7 +31,7 @@ namespace quadrix {
 
 class Platform;
 
-class CQuadrixDlg : public QDialog {
+class CQuadrixDlg : public QDialog, public GraphOwner {
 public:
     explicit CQuadrixDlg(Platform &platform, QWidget *parent = nullptr);
     ~CQuadrixDlg() override;
@@ -118,6 +120,31 @@ private:
     QString m_strCurrentFile;
 
     // ---- graph window state ----
+public:
+    int OpenGraphWindow(); // 0, or -1 when the window could not be made
+    void CloseGraphWindow() override;
+    CVista &Graph() { return m_graph; }
+    GraphTip *GraphTooltip() const { return m_graphTip.data(); }
+    const GraphFont &LabelFont() const { return m_labelFont; }
+    const GraphFont &NumberFont() const { return m_numberFont; }
+
+    // GraphOwner: what the graph window asks of the dialog.
+    const LoopForm &GraphForm() const override { return m_form; }
+    int GraphMarginX() const override { return m_marginX; }
+    int GraphMarginY() const override { return m_marginY; }
+    void SetGraphMargins(int marginX, int marginY) override;
+    void SetGraphFonts(const GraphFont &labelFont, const GraphFont &numberFont) override;
+    void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override;
+    void UpdateReadout(int x, int y, const GraphRect &P) override;
+    void OnGraphHelp() override;
+
+private:
+    int m_marginX = 0;
+    int m_marginY = 0;
+    GraphFont m_labelFont;
+    GraphFont m_numberFont;
+    QPointer<GraphTip> m_graphTip; // lives with the graph window
+    CVista m_graph;
 
     // ---- menu state ----
 };

@@ -1,12 +1,94 @@
-// The main dialog's side of the graph window.
+// The main dialog's side of the graph window: opening, restoring and closing
+// it, refreshing it after a calculation, and the drawing and readout that it
+// asks of the dialog (which holds the fields, the margins and the fonts).
 #include "quadrixdlg.h"
+
+#include "graph/readout.h"
+#include "graph/tuningcurve.h"
+#include "res/maintemplate.h"
+#include "ui/platform.h"
+
+#include <QSize>
+#include <QWindow>
 
 namespace quadrix {
 
-void CQuadrixDlg::OnViewGraph() {}
+void CQuadrixDlg::OnViewGraph()
+{
+    if (!m_graph.IsWindow())
+        OpenGraphWindow();
+    else if (m_graph.IsIconic())
+        m_graph.Restore();
+    else
+        CloseGraphWindow();
+}
 
-bool CQuadrixDlg::OnUpdateViewGraph() const { return false; }
+bool CQuadrixDlg::OnUpdateViewGraph() const { return m_graph.IsWindow(); }
 
-void CQuadrixDlg::RefreshGraph() { update(); }
+int CQuadrixDlg::OpenGraphWindow()
+{
+    m_graph.m_pOwner = this;
+    // The dialog's modal run is the program's main loop and must not block
+    // the graph window, a top-level window of its own: a dialog without a
+    // parent that is modal to its own window only blocks nothing else.
+    if (windowModality() == Qt::ApplicationModal) {
+        setWindowModality(Qt::WindowModal);
+        if (QWindow *handle = windowHandle())
+            handle->setModality(Qt::WindowModal);
+    }
+    const QSize size(DluToPixelsX(kGraphWidthDlu), DluToPixelsY(kGraphHeightDlu));
+    if (!m_graph.Create(size, this, windowIcon())) {
+        m_platform.MessageBox(this, QStringLiteral("create error"), MessageIcon::Warning);
+        return -1;
+    }
+    m_graphTip = new GraphTip(m_graph.Window());
+    return 0;
+}
+
+void CQuadrixDlg::CloseGraphWindow()
+{
+    if (!m_graph.IsWindow())
+        return;
+    m_graph.SavePlacement();
+    m_graph.Destroy();
+}
+
+void CQuadrixDlg::RefreshGraph()
+{
+    update();
+    if (m_graph.IsWindow()) {
+        m_graph.FitGraphFonts();
+        m_graph.Window()->update();
+    }
+}
+
+void CQuadrixDlg::SetGraphMargins(int marginX, int marginY)
+{
+    m_marginX = marginX;
+    m_marginY = marginY;
+}
+
+void CQuadrixDlg::SetGraphFonts(const GraphFont &labelFont, const GraphFont &numberFont)
+{
+    m_labelFont = labelFont;
+    m_numberFont = numberFont;
+}
+
+void CQuadrixDlg::DrawGraph(GraphCanvas &canvas, const GraphRect &P)
+{
+    quadrix::DrawGraph(m_form, canvas, P, GraphLayout{m_marginX, m_marginY, m_labelFont, m_numberFont});
+}
+
+void CQuadrixDlg::UpdateReadout(int x, int y, const GraphRect &P)
+{
+    const std::string text = ComposeReadout(m_form, m_marginX, m_marginY, x, y, P);
+    if (!m_graphTip)
+        return;
+    m_graphTip->SetToolText(text);
+    if (QWidget *window = m_graph.Window())
+        m_graphTip->Relay(window->mapToGlobal(QPoint(x, y)));
+}
+
+void CQuadrixDlg::OnGraphHelp() { OnCommand(ID_HELP); }
 
 } // namespace quadrix

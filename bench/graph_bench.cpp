@@ -1,0 +1,203 @@
+// graph_bench: the cost of one paint of the graph and of one resize (font
+// refit plus paint), against a bare QPainter drawing of the same primitives
+// (22 dotted lines, a 100-segment curve, 2 titles, 11 upright and 11 turned
+// numbers) at the same sizes. Paints into a QImage like the window's backing
+// store. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+//
+//   graph_bench [iterations]
+#include "calc/loopcalc.h"
+#include "calc/loopform.h"
+#include "calc/numbers.h"
+#include "graph/fontfit.h"
+#include "graph/qtcanvas.h"
+#include "graph/tuningcurve.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quadrix;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Median time of one call in microseconds, over batches of calls.
+double MedianMicros(int iterations, const std::function<void(int)> &work)
+{
+    std::vector<double> batches;
+    const int batchSize = 10;
+    for (int b = 0; b < std::max(1, iterations / batchSize); ++b) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batchSize; ++i)
+            work(b * batchSize + i);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        batches.push_back(took.count() / batchSize);
+    }
+    std::sort(batches.begin(), batches.end());
+    return batches[batches.size() / 2];
+}
+
+MemoryLoopForm ExampleForm()
+{
+    MemoryLoopForm form;
+    form.SetText(IDC_TURNS, "7");
+    form.SetText(IDC_EDGE, "76");
+    form.SetText(IDC_SPACING, "5");
+    form.SetText(IDC_WIRE_DIAMETER, "0.5");
+    form.SetText(IDC_CMAX, "360");
+    form.SetText(IDC_CMIN, "10");
+    CalcInductance(form);
+    CalcFrequency(form, true);
+    CalcFrequency(form, false);
+    return form;
+}
+
+struct Scene {
+    QImage image;
+    GraphLayout layout;
+    GraphRect plot;
+};
+
+Scene MakeScene(const LoopForm &form, int width, int height)
+{
+    Scene s{QImage(width, height, QImage::Format_ARGB32_Premultiplied), {}, {}};
+    s.image.fill(Qt::black);
+    s.layout.marginX = width / 12;
+    s.layout.marginY = height / 12;
+    QtCanvas measure(nullptr, &s.image);
+    FitGraphFonts(form, measure, s.layout.marginX, s.layout.marginY, &s.layout.labelFont, &s.layout.numberFont);
+    s.plot = GraphRect{s.layout.marginX, s.layout.marginY, width - s.layout.marginX, height - s.layout.marginY};
+    return s;
+}
+
+void PaintGraph(const LoopForm &form, Scene &s)
+{
+    QPainter painter(&s.image);
+    QtCanvas canvas(&painter, &s.image);
+    DrawGraph(form, canvas, s.plot, s.layout);
+}
+
+// The same primitives with everything worked out beforehand.
+struct Bare {
+    QFont label, number;
+    std::vector<QPoint> curve;
+    std::vector<QString> cTexts, fTexts;
+};
+
+Bare MakeBare(const LoopForm &form, const Scene &s)
+{
+    Bare b;
+    b.label = QtCanvas::ToQFont(s.layout.labelFont, &s.image);
+    b.number = QtCanvas::ToQFont(s.layout.numberFont, &s.image);
+    const GraphRect &P = s.plot;
+    const double cmin = form.GetNumber(IDC_CMIN) / 1e12, cmax = form.GetNumber(IDC_CMAX) / 1e12;
+    const double fmin = form.GetNumber(IDC_FMIN) * 1000, fmax = form.GetNumber(IDC_FMAX) * 1000;
+    for (int n = 0; n <= 100; ++n) {
+        const double c = cmin + (cmax - cmin) * n / 100;
+        const double f = FrequencyForCapacitance(form, c);
+        b.curve.emplace_back(P.left + static_cast<int>((c - cmin) / (cmax - cmin) * P.Width()),
+                             P.bottom - static_cast<int>((f - fmin) / (fmax - fmin) * P.Height()));
+    }
+    for (int i = 0; i <= 10; ++i) {
+        b.cTexts.push_back(QString::fromStdString(FormatFixed((cmin + (cmax - cmin) * i / 10) * 1e12, 0)));
+        b.fTexts.push_back(QString::fromStdString(FormatFixed((fmin + (fmax - fmin) * i / 10) / 1000, 0)));
+    }
+    return b;
+}
+
+void PaintBare(const Bare &b, Scene &s)
+{
+    const GraphRect &P = s.plot;
+    QPainter painter(&s.image);
+    painter.fillRect(QRect(P.left, P.top, P.Width(), P.Height()), Qt::black);
+    // Grid gaps and titles opaque on black, numbers transparent, as the graph.
+    painter.setBackground(Qt::black);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    QPen grid(QColor(0, 128, 0));
+    grid.setCosmetic(true);
+    grid.setDashPattern({3.0, 3.0});
+    painter.setPen(grid);
+    for (int i = 0; i <= 10; ++i) {
+        const int x = P.left + P.Width() * i / 10;
+        const int y = P.bottom - P.Height() * i / 10;
+        painter.drawLine(x, P.top, x, P.bottom);
+        painter.drawLine(P.left, y, P.right, y);
+    }
+    painter.setPen(QColor(0, 255, 0));
+    for (size_t i = 1; i < b.curve.size(); ++i)
+        painter.drawLine(b.curve[i - 1], b.curve[i]);
+    painter.setFont(b.label);
+    const QRect client = s.image.rect();
+    painter.drawText(client, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, QStringLiteral("C [pF]"));
+    painter.drawText(client, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("  F [KHz]"));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (int i = 0; i <= 10; ++i) {
+        const int row = P.bottom - P.Height() * i / 10;
+        painter.drawText(QRect(0, row - s.layout.marginY, P.left - 1, 2 * s.layout.marginY),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, b.fTexts[i]);
+    }
+    painter.setFont(b.number);
+    for (int i = 0; i <= 10; ++i) {
+        painter.save();
+        painter.translate(P.left + P.Width() * i / 10, P.bottom);
+        painter.rotate(-45);
+        painter.drawText(0, 0, b.cTexts[i]);
+        painter.restore();
+    }
+}
+
+void Run(const LoopForm &form, const char *what, int width, int height, int iterations)
+{
+    Scene scene = MakeScene(form, width, height);
+    const Bare bare = MakeBare(form, scene);
+    PaintGraph(form, scene); // warm the font caches
+    PaintBare(bare, scene);
+
+    const double paint = MedianMicros(iterations, [&](int) { PaintGraph(form, scene); });
+    const double barePaint = MedianMicros(iterations, [&](int) { PaintBare(bare, scene); });
+    // A drag resize: the size changes by a pixel or two at each step, so
+    // the margins and the fitted heights move too.
+    const double resize = MedianMicros(iterations, [&](int i) {
+        const int d = i % 24;
+        scene.layout.marginX = (width - d) / 12;
+        scene.layout.marginY = (height - d) / 12;
+        QtCanvas measure(nullptr, &scene.image);
+        FitGraphFonts(form, measure, scene.layout.marginX, scene.layout.marginY, &scene.layout.labelFont,
+                      &scene.layout.numberFont);
+        scene.plot = GraphRect{scene.layout.marginX, scene.layout.marginY, width - d - scene.layout.marginX,
+                               height - d - scene.layout.marginY};
+        PaintGraph(form, scene);
+    });
+    std::printf("%-10s %5dx%-5d paint %8.1f us  bare %8.1f us  ratio %5.2f   resize %8.1f us  ratio %5.2f\n", what,
+                width, height, paint, barePaint, paint / barePaint, resize, resize / barePaint);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int iterations = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+
+    const MemoryLoopForm example = ExampleForm();
+    MemoryLoopForm wide = example;
+    wide.SetText(IDC_FMAX, "1e300"); // drives both fonts down to height 1
+
+    for (const auto &size : {std::pair{800, 800}, std::pair{3840, 2160}}) {
+        Run(example, "example", size.first, size.second, iterations);
+        Run(wide, "wide-fmax", size.first, size.second, iterations);
+    }
+    return 0;
+}

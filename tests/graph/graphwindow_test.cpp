@@ -1,0 +1,353 @@
+// The graph window driven through the main dialog's menu command, on the
+// offscreen platform: opening, restoring, closing and reopening, margins and
+// fonts on resize, the painted curve, the readout tooltip and F1.
+#include "calc/fields.h"
+#include "calc/loopform.h"
+#include "graph/fontfit.h"
+#include "graph/qtcanvas.h"
+#include "graph/tuningcurve.h"
+#include "graph/vista.h"
+#include "res/maintemplate.h"
+#include "ui/fakeplatform.h"
+#include "ui/language.h"
+#include "ui/quadrixdlg.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace quadrix;
+
+namespace {
+
+// A stand-in for the main dialog, to watch what the window asks of it.
+class FakeOwner final : public GraphOwner {
+public:
+    explicit FakeOwner(CVista &vista) : m_vista(vista) {}
+    const LoopForm &GraphForm() const override { return form; }
+    int GraphMarginX() const override { return marginX; }
+    int GraphMarginY() const override { return marginY; }
+    void SetGraphMargins(int x, int y) override
+    {
+        marginX = x;
+        marginY = y;
+    }
+    void SetGraphFonts(const GraphFont &l, const GraphFont &n) override
+    {
+        label = l;
+        number = n;
+    }
+    void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override
+    {
+        ++paints;
+        quadrix::DrawGraph(form, canvas, P, GraphLayout{marginX, marginY, label, number});
+    }
+    void UpdateReadout(int x, int y, const GraphRect &) override { moves.push_back(QPoint(x, y)); }
+    void CloseGraphWindow() override
+    {
+        m_vista.SavePlacement();
+        m_vista.Destroy();
+    }
+    void OnGraphHelp() override { ++helps; }
+
+    MemoryLoopForm form;
+    int marginX = 0, marginY = 0, paints = 0, helps = 0;
+    GraphFont label, number;
+    std::vector<QPoint> moves;
+
+private:
+    CVista &m_vista;
+};
+
+bool IsCurveGreen(QRgb c) { return qRed(c) < 64 && qGreen(c) > 200 && qBlue(c) < 64; }
+
+// Whether a curve-green pixel lies within d pixels of (x, y).
+bool GreenNear(const QImage &image, int x, int y, int d)
+{
+    for (int yy = y - d; yy <= y + d; ++yy)
+        for (int xx = x - d; xx <= x + d; ++xx)
+            if (image.rect().contains(xx, yy) && IsCurveGreen(image.pixel(xx, yy)))
+                return true;
+    return false;
+}
+
+void SendMove(QWidget *w, QPoint pos)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakePlatform platform;
+    std::unique_ptr<CQuadrixDlg> dlg;
+
+    QWidget *Window() const { return dlg->Graph().Window(); }
+    void FillExample()
+    {
+        dlg->OnRButtonDown();
+        dlg->OnCalcInductance();
+        dlg->OnCalcFmin();
+        dlg->OnCalcFmax();
+    }
+    QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        platform = test::FakePlatform();
+        dlg = std::make_unique<CQuadrixDlg>(platform);
+    }
+
+    void cleanup()
+    {
+        dlg.reset();
+        QVERIFY(platform.messages.empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void commandOpensRestoresClosesAndReopensWhereItWas()
+    {
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(dlg->OnUpdateViewGraph());
+        QPointer<QWidget> w = Window();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quadrix - Grafico"));
+        QVERIFY(w->isWindow());
+        const QSize first(dlg->DluToPixelsX(kGraphWidthDlu), dlg->DluToPixelsY(kGraphHeightDlu));
+        QCOMPARE(w->size(), first);
+        QCOMPARE(w->minimumSize(), first); // cannot be made smaller
+        const QPoint centre = dlg->screen()->availableGeometry().center();
+        QVERIFY((w->frameGeometry().center() - centre).manhattanLength() <= 2);
+        QCOMPARE(w->cursor().shape(), Qt::CrossCursor);
+
+        // Minimized: the command restores it.
+        w->showMinimized();
+        QVERIFY(dlg->Graph().IsIconic());
+        QVERIFY(dlg->OnUpdateViewGraph());
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(!dlg->Graph().IsIconic());
+        QCOMPARE(Window(), w.data());
+
+        // Open: the command closes it, remembering where it was.
+        const QRect moved(100, 120, 500, 450);
+        w->setGeometry(moved);
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        QVERIFY(w.isNull());
+
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(dlg->OnUpdateViewGraph());
+        QCOMPARE(Window()->geometry(), moved);
+        QCOMPARE(Window()->minimumSize(), first);
+    }
+
+    void escapeAndCloseBoxCloseAndMaximizedIsRemembered()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        QVERIFY(!dlg->OnUpdateViewGraph());
+
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        Window()->showMaximized();
+        QVERIFY(Window()->close());
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        QVERIFY(dlg->Graph().m_savedMaximized);
+
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(Window()->isMaximized());
+        // Closing the main dialog takes an open graph window with it.
+        QPointer<QWidget> w = Window();
+        dlg.reset();
+        QVERIFY(w.isNull());
+    }
+
+    void closedWhileMinimizedReopensAtItsNormalRectangle()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        const QRect normal(60, 70, 420, 400);
+        Window()->setGeometry(normal);
+        Window()->showMinimized();
+        QVERIFY(Window()->close());
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(!Window()->isMinimized());
+        QCOMPARE(Window()->geometry(), normal);
+    }
+
+    void resizeSetsMarginsAndRefitsFonts()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 480);
+        QCOMPARE(dlg->GraphMarginX(), 50);
+        QCOMPARE(dlg->GraphMarginY(), 40);
+        const GraphFont label600 = dlg->LabelFont();
+        const GraphFont number600 = dlg->NumberFont();
+        QCOMPARE(QString::fromStdString(label600.face), QStringLiteral("Arial"));
+        QCOMPARE(number600.escapement, 450);
+
+        w->resize(1200, 480);
+        QCOMPARE(dlg->GraphMarginX(), 100);
+        QCOMPARE(dlg->GraphMarginY(), 40);
+        QVERIFY(dlg->LabelFont().height > label600.height);
+        QCOMPARE(dlg->NumberFont(), number600); // bound by the unchanged height
+
+        // The fitted heights are the largest that fit, measured with the
+        // real fonts: one more pixel would not fit.
+        QtCanvas canvas(nullptr, w);
+        const GraphFontSamples s = ReadGraphFontSamples(dlg->Form());
+        const auto labelWidest = [&](int h) {
+            canvas.SetFont(GraphLabelFont(h));
+            return std::max({canvas.TextWidth(s.frequency), canvas.TextWidth(s.quality),
+                             canvas.TextWidth(kFrequencyTitleSample)});
+        };
+        const int h = dlg->LabelFont().height;
+        QVERIFY(labelWidest(h) < 100);
+        QVERIFY(h == 40 || labelWidest(h + 1) >= 100);
+    }
+
+    void refreshRefitsTheOpenWindow()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        Window()->resize(600, 480);
+        const GraphFont before = dlg->NumberFont();
+        FillExample(); // the highest frequency gets four digits
+        QVERIFY(dlg->NumberFont().height < before.height);
+    }
+
+    void arialIsAskedForByCellHeight()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        for (int h : {8, 13, 40, 100}) {
+            const QFont font = QtCanvas::ToQFont(GraphFont{"Arial", h, 0}, Window());
+            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+            const QFontMetrics metrics(font, Window());
+            QVERIFY2(std::abs(metrics.ascent() + metrics.descent() - h) <= 1, qPrintable(QString::number(h)));
+        }
+    }
+
+    void grabShowsTheExampleCurveFromCornerToCorner()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        const QImage image = w->grab().toImage();
+        QCOMPARE(image.size(), QSize(600, 600));
+        // Plot 50..550 both ways: (Cmin, Fmax) top-left, (Cmax, Fmin) bottom-right.
+        QVERIFY(GreenNear(image, 50, 50, 1));
+        QVERIFY(GreenNear(image, 549, 549, 2));
+        QVERIFY(!GreenNear(image, 500, 100, 10)); // the curve sags: top-right empty
+        // Dotted dark-green grid line on the plot's left third.
+        int grid = 0;
+        for (int y = 60; y < 540; ++y)
+            grid += image.pixel(100, y) == qRgb(0, 128, 0);
+        QVERIFY(grid > 100 && grid < 400);
+        // The margins are black where no text lies.
+        QCOMPARE(image.pixel(580, 300), qRgb(0, 0, 0));
+    }
+
+    void pointerMovesShowThePlainTextReadout()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        GraphTip *tip = dlg->GraphTooltip();
+        QVERIFY(tip);
+        QCOMPARE(tip->textFormat(), Qt::PlainText);
+
+        SendMove(w, QPoint(50, 550));
+        const QString bottomLeft = QStringLiteral("C  = 10.000 [pF]\nF  = %1 [KHz]\nQ  = %2")
+                                       .arg(Field(IDC_FMIN), Field(IDC_QMIN));
+        QCOMPARE(tip->ToolText(), bottomLeft);
+        QTRY_VERIFY(tip->isVisible());
+        QCOMPARE(tip->text(), bottomLeft);
+
+        // Over the left margin nothing is updated.
+        SendMove(w, QPoint(30, 300));
+        QCOMPARE(tip->ToolText(), bottomLeft);
+
+        SendMove(w, QPoint(550, 50));
+        QCOMPARE(tip->text(), QStringLiteral("C  = 360.000 [pF]\nF  = %1 [KHz]\nQ  = %2")
+                                   .arg(Field(IDC_FMAX), Field(IDC_QMAX)));
+
+        // Equal ends: no tip.
+        dlg->Form().SetText(IDC_CMIN, "360");
+        SendMove(w, QPoint(300, 300));
+        QCOMPARE(tip->ToolText(), QString());
+        QVERIFY(!tip->isVisible());
+
+        // The tip goes with the window.
+        QPointer<GraphTip> guard = tip;
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+
+    void theDialogsModalRunDoesNotBlockTheGraphWindow()
+    {
+        // As the program runs it: the dialog shown modally, its loop the
+        // program's main loop. Input through the window system reaches the
+        // graph window all the same.
+        FillExample();
+        dlg->setWindowModality(Qt::ApplicationModal);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::mouseMove(w, QPoint(50, 550));
+        QTRY_COMPARE(dlg->GraphTooltip()->ToolText().left(16), QStringLiteral("C  = 10.000 [pF]"));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!dlg->OnUpdateViewGraph());
+    }
+
+    void f1ReachesTheOwnerAndTheWindowRelaysMoves()
+    {
+        CVista vista;
+        FakeOwner owner(vista);
+        vista.m_pOwner = &owner;
+        QVERIFY(vista.Create(QSize(360, 300), nullptr, QIcon()));
+        QWidget *w = vista.Window();
+        QCOMPARE(owner.marginX, 30);
+        QCOMPARE(owner.marginY, 25);
+        QCOMPARE(owner.label.height > 0, true);
+
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(owner.helps, 1);
+        for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+            QTest::keyClick(w, Qt::Key_F1, m);
+        QCOMPARE(owner.helps, 1);
+
+        // Moves over the left or bottom margin are not relayed.
+        for (QPoint p : {QPoint(30, 275), QPoint(29, 100), QPoint(100, 276), QPoint(359, 0)})
+            SendMove(w, p);
+        QCOMPARE(owner.moves, (std::vector<QPoint>{QPoint(30, 275), QPoint(359, 0)}));
+
+        // The paint goes to the owner with the plot rectangle.
+        (void)w->grab();
+        QVERIFY(owner.paints > 0);
+    }
+};
+
+QTEST_MAIN(GraphWindowTest)
+#include "graphwindow_test.moc"
