@@ -57,6 +57,10 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_platform(platform)
 {
+    // The dialog's modal run is the program's main loop. Modal to its own
+    // window only, it blocks no other window: the graph window, a top-level
+    // window of its own, keeps its mouse and keys.
+    setWindowModality(Qt::WindowModal);
     // "MS Sans Serif" is rarely installed outside Windows; a face with Arial's
     // metrics keeps the template's proportions.
     QFont::insertSubstitutions(Text(kDialogFontFamily), {QStringLiteral("Liberation Sans"),

@@ -9,7 +9,6 @@
 #include "ui/platform.h"
 
 #include <QSize>
-#include <QWindow>
 
 namespace quadrix {
 
@@ -28,14 +27,6 @@ bool CQuadrixDlg::OnUpdateViewGraph() const { return m_graph.IsWindow(); }
 int CQuadrixDlg::OpenGraphWindow()
 {
     m_graph.m_pOwner = this;
-    // The dialog's modal run is the program's main loop and must not block
-    // the graph window, a top-level window of its own: a dialog without a
-    // parent that is modal to its own window only blocks nothing else.
-    if (windowModality() == Qt::ApplicationModal) {
-        setWindowModality(Qt::WindowModal);
-        if (QWindow *handle = windowHandle())
-            handle->setModality(Qt::WindowModal);
-    }
     const QSize size(DluToPixelsX(kGraphWidthDlu), DluToPixelsY(kGraphHeightDlu));
     if (!m_graph.Create(size, this, windowIcon())) {
         m_platform.MessageBox(this, QStringLiteral("create error"), MessageIcon::Warning);

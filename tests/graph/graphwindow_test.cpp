@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -308,16 +309,21 @@ private Q_SLOTS:
         // program's main loop. Input through the window system reaches the
         // graph window all the same.
         FillExample();
-        dlg->setWindowModality(Qt::ApplicationModal);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        dlg->OnCommand(ID_VIEW_GRAPH);
-        QWidget *w = Window();
-        w->resize(600, 600);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTest::mouseMove(w, QPoint(50, 550));
-        QTRY_COMPARE(dlg->GraphTooltip()->ToolText().left(16), QStringLiteral("C  = 10.000 [pF]"));
-        QTest::keyClick(w, Qt::Key_Escape);
+        bool reached = false;
+        QTimer::singleShot(0, dlg.get(), [&] {
+            dlg->OnCommand(ID_VIEW_GRAPH);
+            QWidget *w = Window();
+            w->resize(600, 600);
+            if (QTest::qWaitForWindowExposed(w)) {
+                QTest::mouseMove(w, QPoint(50, 550));
+                reached = QTest::qWaitFor(
+                    [&] { return dlg->GraphTooltip()->ToolText().left(16) == QStringLiteral("C  = 10.000 [pF]"); });
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            dlg->reject();
+        });
+        dlg->exec();
+        QVERIFY(reached);
         QVERIFY(!dlg->OnUpdateViewGraph());
     }
 
