@@ -9,10 +9,12 @@
 // readout read the fields again each time.
 #pragma once
 
+#include "ui/idlerefresh.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -87,6 +89,17 @@ public:
     void OnViewCalculator();
     void OnAppHelp();
     void OnAppAbout();
+    // Check marks of the language items: exactly 0 and exactly 1.
+    bool OnUpdateLangItalian() const;
+    bool OnUpdateLangEnglish() const;
+    // The idle refresh: puts the check marks of the current menu in line
+    // with the program's state. Always answers 1.
+    long OnKickIdle();
+    // Whether the dialog's own event loop is the one about to wait (no modal
+    // box or popup menu of its own runs above it).
+    bool IsOwnLoopIdle() const;
+    // The help viewer while it is open, else nullptr.
+    QWidget *HelpViewer() const { return m_helpViewer.data(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,6 +126,13 @@ private:
     // ---- graph window state ----
 
     // ---- menu state ----
+    void ShowHelpFile(const QString &path);
+    QPointer<QWidget> m_helpViewer;
+    // Last: it stops before anything else of the dialog is taken down.
+    IdleRefresh m_idleRefresh{this, [this] {
+                                  if (IsOwnLoopIdle())
+                                      OnKickIdle();
+                              }};
 };
 
 } // namespace quadrix
