@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Measures what an idle Quadrix costs: CPU time (user + system) and wake-ups
+# (voluntary context switches of all its threads, from /proc/<pid>/...) over
+# a quiet period, against a window of the same make that refreshes its menu
+# by polling (a 0 ms timer sleeping 9 ms per pass) and the same window with
+# no refresh at all.
+#
+#   bench/idle/measure.sh [seconds]        (default 60)
+#   QUADRIX_BENCH_PLATFORM=offscreen ...   (default: xcb on a private Xvfb
+#                                            when Xvfb is installed)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds="${1:-60}"
+settle=5
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target quadrix >/dev/null
+cmake -S bench/idle -B build/bench-idle -G Ninja >/dev/null
+cmake --build build/bench-idle >/dev/null
+
+platform="${QUADRIX_BENCH_PLATFORM:-}"
+xvfb_pid=""
+cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+if [ -z "$platform" ]; then
+  if command -v Xvfb >/dev/null; then platform=xcb; else platform=offscreen; fi
+fi
+if [ "$platform" = xcb ]; then
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  export DISPLAY="$display"
+fi
+export QT_QPA_PLATFORM="$platform"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 0700 "$XDG_RUNTIME_DIR"
+
+ticks=$(getconf CLK_TCK)
+
+# Prints "<cpu ticks> <voluntary switches>" summed over the process's threads.
+sample() {
+  local pid=$1 cpu=0 vol=0 t fields
+  for t in /proc/"$pid"/task/*; do
+    read -r -a fields < <(sed 's/^.*) //' "$t/stat")
+    cpu=$((cpu + fields[11] + fields[12]))
+    vol=$((vol + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")))
+  done
+  echo "$cpu $vol"
+}
+
+measure() {
+  local name=$1; shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  # Without a window manager nothing gives a new window the keyboard focus:
+  # give it, so that every window measured is the active one with a blinking
+  # text cursor in its edit field, as on a desktop.
+  if [ "$platform" = xcb ] && command -v xdotool >/dev/null; then
+    local wid
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    if [ -n "$wid" ]; then xdotool windowfocus --sync "$wid" 2>/dev/null || true; fi
+  fi
+  sleep "$settle"
+  local before after
+  before=$(sample "$pid")
+  sleep "$seconds"
+  after=$(sample "$pid")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  read -r c0 v0 <<<"$before"
+  read -r c1 v1 <<<"$after"
+  local cpu_ms=$(( (c1 - c0) * 1000 / ticks ))
+  local wakeups=$(( v1 - v0 ))
+  printf '%-34s CPU %6d ms   wake-ups %7d   (%d.%02d per second)\n' "$name" "$cpu_ms" "$wakeups" \
+    $((wakeups / seconds)) $(( (wakeups * 100 / seconds) % 100 ))
+}
+
+echo "platform $platform, ${seconds} s idle after ${settle} s to settle"
+measure "quadrix (idle refresh)" build/app/quadrix
+measure "poll loop, 9 ms sleep per pass" build/bench-idle/quadrix_pollloop
+measure "same window, no refresh" build/bench-idle/quadrix_pollloop --no-poll
