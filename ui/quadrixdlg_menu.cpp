@@ -105,10 +105,15 @@ long CQuadrixDlg::OnKickIdle()
             for (const auto &[command, handler] : checkMarks) {
                 if (MenuAction(command) != item)
                     continue;
+                // Only a checked item is checkable, so an unchecked one
+                // shows no empty box, just as an item without state.
                 const bool checked = (this->*handler)();
-                item->setCheckable(true);
+                if (checked && !item->isCheckable())
+                    item->setCheckable(true);
                 if (item->isChecked() != checked)
                     item->setChecked(checked);
+                if (!checked && item->isCheckable())
+                    item->setCheckable(false);
             }
         }
     }

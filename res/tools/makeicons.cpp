@@ -48,9 +48,8 @@ struct Circle {
 struct Picture {
     std::vector<Circle> circles; // drawn first
     std::vector<Stroke> strokes;
-    std::vector<Circle> overlays;           // drawn last
-    bool clipToFirstDisc = false;           // strokes and overlays stay on the first non-shadow disc
-    int clipDisc = -1;
+    std::vector<Circle> overlays; // drawn last
+    int clipDisc = -1;            // strokes and overlays stay inside this circle, if any
 };
 
 // IDR_MAINFRAME: four turns of a square spiral, one colour each, like the
@@ -65,7 +64,7 @@ Picture MainFrame()
         Stroke stroke{{}, colours[turn], width};
         if (turn == 0)
             stroke.points.push_back({a + d, b + 1.5}); // lead out at the bottom
-        stroke.points.push_back({a + d, a + d + (turn == 0 ? 0.0 : 0.0)});
+        stroke.points.push_back({a + d, a + d});
         stroke.points.push_back({b - d, a + d});
         stroke.points.push_back({b - d, b - d});
         stroke.points.push_back({a + d + step, b - d});
@@ -88,7 +87,7 @@ Picture Web()
     picture.circles.push_back({centre, r, r, QColor(0, 0, 128), QColor(), 0});
     picture.clipDisc = 1;
     const QColor white(255, 255, 255);
-    // Meridians: the outline's own ellipses, narrower each time.
+    // Meridians: an ellipse and the vertical diameter.
     picture.overlays.push_back({centre, 6.0, r, QColor(), white, 1.6});
     picture.overlays.push_back({centre, 0.01, r, QColor(), white, 1.6});
     // Parallels.

@@ -351,9 +351,10 @@ private Q_SLOTS:
         WaitIdle();
         QVERIFY(Checked(ID_LANG_ITALIAN));
         QVERIFY(!Checked(ID_LANG_ENGLISH));
-        // Only the three items of state are ever checkable.
+        // Only the three items of state ever carry a mark, and an item
+        // without its mark shows no empty box either.
         for (int command : {ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_APP_EXIT, ID_VIEW_CALCULATOR,
-                            ID_APP_HELP, ID_APP_ABOUT})
+                            ID_APP_HELP, ID_APP_ABOUT, ID_LANG_ENGLISH})
             QVERIFY(!dlg->MenuAction(command)->isCheckable());
     }
 
