@@ -49,17 +49,22 @@ sample() {
   echo "$cpu $vol"
 }
 
+# measure <name> <tabs> <program...>: <tabs> presses of Tab after focusing
+# (xcb only) move the focus on, e.g. from the first edit field to a button.
 measure() {
-  local name=$1; shift
+  local name=$1 tabs=$2; shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$!
   # Without a window manager nothing gives a new window the keyboard focus:
   # give it, so that every window measured is the active one with a blinking
   # text cursor in its edit field, as on a desktop.
   if [ "$platform" = xcb ] && command -v xdotool >/dev/null; then
-    local wid
+    local wid i
     wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-    if [ -n "$wid" ]; then xdotool windowfocus --sync "$wid" 2>/dev/null || true; fi
+    if [ -n "$wid" ]; then
+      xdotool windowfocus --sync "$wid" 2>/dev/null || true
+      for ((i = 0; i < tabs; i++)); do xdotool key --window "$wid" Tab 2>/dev/null || true; done
+    fi
   fi
   sleep "$settle"
   local before after
@@ -77,6 +82,11 @@ measure() {
 }
 
 echo "platform $platform, ${seconds} s idle after ${settle} s to settle"
-measure "quadrix (idle refresh)" build/app/quadrix
-measure "poll loop, 9 ms sleep per pass" build/bench-idle/quadrix_pollloop
-measure "same window, no refresh" build/bench-idle/quadrix_pollloop --no-poll
+measure "quadrix (idle refresh)" 0 build/app/quadrix
+measure "poll loop, 9 ms sleep per pass" 0 build/bench-idle/quadrix_pollloop
+measure "same window, no refresh" 0 build/bench-idle/quadrix_pollloop --no-poll
+if [ "$platform" = xcb ] && command -v xdotool >/dev/null; then
+  # Four Tabs lead from the turns field to "Calcola Induttanza": no text
+  # cursor blinks any more.
+  measure "quadrix, focus on a button" 4 build/app/quadrix
+fi
