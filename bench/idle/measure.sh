@@ -38,15 +38,21 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 
 ticks=$(getconf CLK_TCK)
 
-# Prints "<cpu ticks> <voluntary switches>" summed over the process's threads.
+# Prints one line "<thread id> <cpu ticks> <voluntary switches>" per thread.
 sample() {
-  local pid=$1 cpu=0 vol=0 t fields
+  local pid=$1 t fields
   for t in /proc/"$pid"/task/*; do
-    read -r -a fields < <(sed 's/^.*) //' "$t/stat")
-    cpu=$((cpu + fields[11] + fields[12]))
-    vol=$((vol + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")))
+    read -r -a fields < <(sed 's/^.*) //' "$t/stat" 2>/dev/null) || continue
+    echo "${t##*/} $((fields[11] + fields[12])) $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null)"
   done
-  echo "$cpu $vol"
+}
+
+# Sums the growth per thread between two samples; a thread born in between
+# counts from zero, one that ended in between drops out.
+delta() {
+  awk 'NR == FNR { cpu[$1] = $2; vol[$1] = $3; next }
+       { c += $2 - cpu[$1]; v += $3 - vol[$1] }
+       END { print c + 0, v + 0 }' <(echo "$1") <(echo "$2")
 }
 
 # measure <name> <tabs> <program...>: <tabs> presses of Tab after focusing
@@ -73,10 +79,9 @@ measure() {
   after=$(sample "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  read -r c0 v0 <<<"$before"
-  read -r c1 v1 <<<"$after"
-  local cpu_ms=$(( (c1 - c0) * 1000 / ticks ))
-  local wakeups=$(( v1 - v0 ))
+  local ticks_used wakeups
+  read -r ticks_used wakeups <<<"$(delta "$before" "$after")"
+  local cpu_ms=$(( ticks_used * 1000 / ticks ))
   printf '%-34s CPU %6d ms   wake-ups %7d   (%d.%02d per second)\n' "$name" "$cpu_ms" "$wakeups" \
     $((wakeups / seconds)) $(( (wakeups * 100 / seconds) % 100 ))
 }
