@@ -2,6 +2,7 @@
 
 #include "calc/loopcalc.h"
 #include "res/maintemplate.h"
+#include "ui/icons.h"
 #include "ui/platform.h"
 
 #include <QAction>
@@ -95,6 +96,7 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     setFixedSize(width, height + menuHeight);
 
     m_form.SetChangeHandler([this](int id) { OnFieldChanged(m_form, id); });
+    setWindowIcon(AppIcon());
     SetCaption();
     if (QWidget *first = Control(IDC_TURNS))
         first->setFocus(Qt::OtherFocusReason);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "graph/vista.h"
+#include "ui/idlerefresh.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
 
@@ -96,6 +97,17 @@ public:
     void OnViewCalculator();
     void OnAppHelp();
     void OnAppAbout();
+    // Check marks of the language items: exactly 0 and exactly 1.
+    bool OnUpdateLangItalian() const;
+    bool OnUpdateLangEnglish() const;
+    // The idle refresh: puts the check marks of the current menu in line
+    // with the program's state. Always answers 1.
+    long OnKickIdle();
+    // Whether the dialog's own event loop is the one about to wait (no modal
+    // box or popup menu of its own runs above it).
+    bool IsOwnLoopIdle() const;
+    // The help viewer while it is open, else nullptr.
+    QWidget *HelpViewer() const { return m_helpViewer.data(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -147,6 +159,13 @@ private:
     CVista m_graph;
 
     // ---- menu state ----
+    void ShowHelpFile(const QString &path);
+    QPointer<QWidget> m_helpViewer;
+    // Last: it stops before anything else of the dialog is taken down.
+    IdleRefresh m_idleRefresh{this, [this] {
+                                  if (IsOwnLoopIdle())
+                                      OnKickIdle();
+                              }};
 };
 
 } // namespace quadrix

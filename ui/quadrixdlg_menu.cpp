@@ -1,12 +1,123 @@
-// The main dialog's other menu commands: calculator, help, about.
+// The main dialog's other menu commands (calculator, help, about) and the
+// idle refresh of the menu's check marks.
 #include "quadrixdlg.h"
+
+#include "ui/aboutdlg.h"
+#include "ui/helpviewer.h"
+#include "ui/menucommands.h"
+#include "ui/platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenuBar>
 
 namespace quadrix {
 
-void CQuadrixDlg::OnViewCalculator() {}
+void CQuadrixDlg::OnViewCalculator()
+{
+    // Each use starts another calculator; with none installed nothing happens.
+    const QString program = FindProgram(QStringLiteral("CALC.EXE"), SearchPath());
+    if (!program.isEmpty())
+        m_platform.StartProgram(program);
+}
 
-void CQuadrixDlg::OnAppHelp() {}
+void CQuadrixDlg::OnAppHelp()
+{
+    const QString path = HelpFilePath(m_platform.ProgramFilePath());
+    if (path.endsWith(QStringLiteral(".HLP"), Qt::CaseInsensitive))
+        ShowHelpFile(path);
+    else
+        m_platform.ShellOpen(path);
+}
 
-void CQuadrixDlg::OnAppAbout() {}
+void CQuadrixDlg::ShowHelpFile(const QString &path)
+{
+    // No help file: nothing visible happens.
+    if (!QFileInfo(path).isFile())
+        return;
+    // The viewer belongs to the window that asked: opened from a modal box
+    // (the about box) it must take input while that box runs.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = this;
+    auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
+    if (viewer && viewer->parentWidget() != owner) {
+        delete viewer;
+        viewer = nullptr;
+    }
+    if (!viewer) {
+        viewer = new CHelpViewer(owner);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        if (!viewer->Load(path)) {
+            delete viewer;
+            return;
+        }
+        m_helpViewer = viewer;
+    } else if (viewer->Path() != path && !viewer->Load(path)) {
+        return;
+    }
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+void CQuadrixDlg::OnAppAbout()
+{
+    CAboutDlg about(
+        m_platform, this, [this](int dlu) { return DluToPixelsX(dlu); },
+        [this](int dlu) { return DluToPixelsY(dlu); });
+    about.SetHelpHandler([this] { OnCommand(ID_HELP); });
+    m_platform.RunModal(about);
+}
+
+bool CQuadrixDlg::OnUpdateLangItalian() const { return m_nLanguage == 0; }
+
+bool CQuadrixDlg::OnUpdateLangEnglish() const { return m_nLanguage == 1; }
+
+bool CQuadrixDlg::IsOwnLoopIdle() const
+{
+    if (QApplication::activePopupWidget())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == this;
+}
+
+long CQuadrixDlg::OnKickIdle()
+{
+    if (!m_menuBar)
+        return 1;
+    // The items that carry a state; every other item keeps its own.
+    const std::pair<int, bool (CQuadrixDlg::*)() const> checkMarks[] = {
+        {ID_VIEW_GRAPH, &CQuadrixDlg::OnUpdateViewGraph},
+        {ID_LANG_ITALIAN, &CQuadrixDlg::OnUpdateLangItalian},
+        {ID_LANG_ENGLISH, &CQuadrixDlg::OnUpdateLangEnglish},
+    };
+    // Walk the menu the window has now: after a language switch that is the
+    // new one.
+    for (QAction *top : m_menuBar->actions()) {
+        const QMenu *popup = top->menu();
+        if (!popup)
+            continue;
+        for (QAction *item : popup->actions()) {
+            if (item->isSeparator())
+                continue;
+            for (const auto &[command, handler] : checkMarks) {
+                if (MenuAction(command) != item)
+                    continue;
+                // Only a checked item is checkable, so an unchecked one
+                // shows no empty box, just as an item without state.
+                const bool checked = (this->*handler)();
+                if (checked && !item->isCheckable())
+                    item->setCheckable(true);
+                if (item->isChecked() != checked)
+                    item->setChecked(checked);
+                if (!checked && item->isCheckable())
+                    item->setCheckable(false);
+            }
+        }
+    }
+    return 1;
+}
 
 } // namespace quadrix

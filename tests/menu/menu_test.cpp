@@ -1,0 +1,425 @@
+// The menu commands that live beside the calculations (calculator, help,
+// about, exit), F1, the about box with its web address, and the check marks
+// that the idle refresh keeps in line with the program's state.
+#include "ui/fakeplatform.h"
+#include "res/maintemplate.h"
+#include "ui/aboutdlg.h"
+#include "ui/helpviewer.h"
+#include "ui/hyperlink.h"
+#include "ui/language.h"
+#include "ui/menucommands.h"
+#include "ui/quadrixdlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <memory>
+
+using namespace quadrix;
+
+namespace {
+
+// Lets the event loop run until it has been idle (waiting) for a while, so
+// that the idle refresh gets its turn as it does in the running program.
+void WaitIdle(int ms = 40)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Sets PATH for one test and puts the old value back.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString &path) : m_old(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+bool MakeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+const QByteArray kSmallHelp = "<html><head><title>Small help</title></head><body>Quadrix help text</body></html>";
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakePlatform platform;
+    std::unique_ptr<CQuadrixDlg> dlg;
+    std::unique_ptr<QTemporaryDir> tmp;
+
+    bool Checked(int command) const
+    {
+        QAction *action = dlg->MenuAction(command);
+        return action && action->isCheckable() && action->isChecked();
+    }
+
+    // A program file in the temporary folder with its help file beside it.
+    void InstallHelp(const QString &programRelative = QStringLiteral("quadrix"))
+    {
+        const QString program = tmp->filePath(programRelative);
+        QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+        QVERIFY(MakeFile(HelpFilePath(program), kSmallHelp));
+        platform.programFilePath = program;
+    }
+
+    CHelpViewer *Viewer() const { return dynamic_cast<CHelpViewer *>(dlg->HelpViewer()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        platform = test::FakePlatform();
+        tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp->isValid());
+        platform.programFilePath = tmp->filePath(QStringLiteral("quadrix"));
+        dlg = std::make_unique<CQuadrixDlg>(platform);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    void cleanup()
+    {
+        dlg.reset();
+        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
+    }
+
+    void windowIconIsTheApplicationIcon()
+    {
+        const QIcon icon = dlg->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+    }
+
+    void helpFilePath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("no extension") << "/opt/quadrix/quadrix" << "/opt/quadrix/quadrix.HLP";
+        QTest::newRow("extension") << "/opt/quadrix/quadrix.exe" << "/opt/quadrix/quadrix.HLP";
+        QTest::newRow("dot in folder, no extension") << "/opt/quad.rix/quadrix" << "/opt/quad.rix/quadrix.HLP";
+        QTest::newRow("dot in folder and extension") << "/opt/quad.rix/quadrix.bin" << "/opt/quad.rix/quadrix.HLP";
+        QTest::newRow("only the last dot") << "/opt/q/quadrix.1.2" << "/opt/q/quadrix.1.HLP";
+        QTest::newRow("trailing dot") << "/opt/q/quadrix." << "/opt/q/quadrix.HLP";
+        QTest::newRow("backslashes") << "C:\\Prog.ram\\QUADRIX.EXE" << "C:\\Prog.ram\\QUADRIX.HLP";
+    }
+
+    void helpFilePath()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, help);
+        QCOMPARE(HelpFilePath(program), help);
+    }
+
+    void calculatorStartsTheFirstOneOnThePathEachTime()
+    {
+        // kcalc comes before galculator in the list but is not executable.
+        QVERIFY(MakeFile(tmp->filePath(QStringLiteral("kcalc")), "#!/bin/sh\n"));
+        QVERIFY(MakeFile(tmp->filePath(QStringLiteral("xcalc")), "#!/bin/sh\n", true));
+        QVERIFY(MakeFile(tmp->filePath(QStringLiteral("galculator")), "#!/bin/sh\n", true));
+        const ScopedPath path(QStringLiteral("/nonexistent-folder:") + tmp->path());
+        const QString expected = tmp->filePath(QStringLiteral("galculator"));
+
+        dlg->MenuAction(ID_VIEW_CALCULATOR)->trigger();
+        dlg->MenuAction(ID_VIEW_CALCULATOR)->trigger();
+        dlg->OnCommand(ID_LANG_ENGLISH);
+        dlg->MenuAction(ID_VIEW_CALCULATOR)->trigger();
+        QCOMPARE(platform.started, QStringList({expected, expected, expected}));
+        QVERIFY(platform.opened.isEmpty());
+    }
+
+    void calculatorWithNoneInstalledDoesNothing()
+    {
+        const ScopedPath path(tmp->path());
+        dlg->OnCommand(ID_VIEW_CALCULATOR);
+        QVERIFY(platform.started.isEmpty());
+        QVERIFY(platform.opened.isEmpty());
+        const ScopedPath empty(QString{});
+        QVERIFY(FindProgram(QStringLiteral("CALC.EXE"), SearchPath()).isEmpty());
+    }
+
+    void helpShowsTheHelpFileBesideTheProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("no extension") << "quadrix";
+        QTest::newRow("extension") << "quadrix.bin";
+        QTest::newRow("dot in folder") << "my.apps/quadrix";
+    }
+
+    void helpShowsTheHelpFileBesideTheProgram()
+    {
+        QFETCH(QString, program);
+        InstallHelp(program);
+        dlg->MenuAction(ID_APP_HELP)->trigger();
+        QVERIFY(Viewer());
+        QVERIFY(Viewer()->isVisible());
+        QCOMPARE(Viewer()->Path(), HelpFilePath(tmp->filePath(program)));
+        QCOMPARE(Viewer()->windowTitle(), QStringLiteral("Small help"));
+        QVERIFY(Viewer()->Browser()->toPlainText().contains(QStringLiteral("Quadrix help text")));
+        // Asking again shows the same window, no second one.
+        CHelpViewer *first = Viewer();
+        dlg->OnCommand(ID_HELP);
+        QCOMPARE(Viewer(), first);
+        QVERIFY(platform.opened.isEmpty());
+    }
+
+    void helpWithoutHelpFileShowsNothing()
+    {
+        dlg->OnCommand(ID_APP_HELP);
+        dlg->OnCommand(ID_HELP);
+        QVERIFY(!dlg->HelpViewer());
+        QVERIFY(platform.opened.isEmpty());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(w == dlg.get() || !w->isVisible(), "a window appeared");
+    }
+
+    void f1OpensHelpOnlyWithoutModifiers_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("F1") << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+F1") << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+F1") << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+F1") << int(Qt::AltModifier) << false;
+    }
+
+    void f1OpensHelpOnlyWithoutModifiers()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        InstallHelp();
+        QWidget *turns = dlg->Control(IDC_TURNS);
+        QCOMPARE(QApplication::focusWidget(), turns);
+        QTest::keyClick(turns, Qt::Key_F1, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Viewer() != nullptr, opens);
+    }
+
+    void exitClosesTheDialog()
+    {
+        dlg->MenuAction(ID_APP_EXIT)->trigger();
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    }
+
+    void aboutBoxLooksAsDesigned()
+    {
+        bool seen = false;
+        platform.onModal = [&](QDialog &dialog) {
+            seen = true;
+            auto *about = dynamic_cast<CAboutDlg *>(&dialog);
+            QVERIFY(about);
+            QCOMPARE(about->parentWidget(), dlg.get());
+            QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(about->palette().color(QPalette::Window), QColor(166, 202, 240));
+            QVERIFY(about->width() >= dlg->DluToPixelsX(kAboutWidthDlu));
+            QVERIFY(about->height() >= dlg->DluToPixelsY(kAboutHeightDlu));
+            QStringList texts;
+            for (QLabel *label : about->findChildren<QLabel *>())
+                texts << label->text();
+            QVERIFY(texts.contains(QStringLiteral("by  Trevalis")));
+            QCOMPARE(about->OkButton()->text(), QStringLiteral("OK"));
+            QVERIFY(about->OkButton()->isDefault());
+
+            CHyperLink *link = about->WebLink();
+            QCOMPARE(link->text(), QString::fromUtf8(CAboutDlg::kWebAddress));
+            QCOMPARE(link->size(), QSize(dlg->DluToPixelsX(160), dlg->DluToPixelsY(8)));
+            QVERIFY(link->font().underline());
+            QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            QVERIFY(!link->autoFillBackground());
+            const QCursor cursor = link->cursor();
+            QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+            QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
+            QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+            const QImage hand = cursor.pixmap().toImage();
+            QCOMPARE(hand.pixelColor(6, 0), QColor(Qt::black)); // the finger's tip
+            QCOMPARE(hand.pixelColor(6, 5), QColor(Qt::white));
+        };
+        dlg->MenuAction(ID_APP_ABOUT)->trigger();
+        QVERIFY(seen);
+        QCOMPARE(platform.modalRuns, 1);
+    }
+
+    void webAddressOpensOrGoesToTheClipboard_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("desktop opens it") << true;
+        QTest::newRow("desktop fails") << false;
+    }
+
+    void webAddressOpensOrGoesToTheClipboard()
+    {
+        QFETCH(bool, opens);
+        platform.shellOpenSucceeds = opens;
+        const QString address = QStringLiteral("https://quadrix.example.org/");
+        platform.onModal = [&](QDialog &dialog) {
+            auto &about = dynamic_cast<CAboutDlg &>(dialog);
+            about.show();
+            CHyperLink *link = about.WebLink();
+            // Right of the text is still the link.
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 2, link->height() / 2));
+            QTest::mouseClick(link, Qt::RightButton);
+            QVERIFY(about.isVisible()); // the box stays open
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QCOMPARE(platform.opened, QStringList{address});
+        QCOMPARE(platform.clipboard, opens ? QString() : address);
+    }
+
+    void aboutBoxClosesWithOkEnterAndEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(QDialog::Accepted);
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("OK clicked") << 0 << int(QDialog::Accepted);
+    }
+
+    void aboutBoxClosesWithOkEnterAndEsc()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        int got = -1;
+        bool timedOut = false;
+        platform.onModal = [&](QDialog &dialog) {
+            auto &about = dynamic_cast<CAboutDlg &>(dialog);
+            QTimer::singleShot(0, &about, [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(&about));
+                if (key)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about,
+                                    Qt::Key(key));
+                else
+                    QTest::mouseClick(about.OkButton(), Qt::LeftButton);
+            });
+            QTimer::singleShot(3000, &about, [&] {
+                timedOut = true;
+                about.done(-2);
+            });
+            got = about.exec();
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QVERIFY(!timedOut);
+        QCOMPARE(got, result);
+    }
+
+    void f1InTheAboutBoxOpensHelp()
+    {
+        InstallHelp();
+        platform.onModal = [&](QDialog &dialog) {
+            dialog.show();
+            QTest::keyClick(&dialog, Qt::Key_F1, Qt::ControlModifier);
+            QVERIFY(!Viewer());
+            QTest::keyClick(&dialog, Qt::Key_F1);
+            QVERIFY(Viewer());
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+    }
+
+    void checkMarksFollowTheLanguageWithoutOpeningTheMenu()
+    {
+        WaitIdle();
+        QVERIFY(Checked(ID_LANG_ITALIAN));
+        QVERIFY(!Checked(ID_LANG_ENGLISH));
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        WaitIdle();
+        QVERIFY(!Checked(ID_LANG_ITALIAN));
+        QVERIFY(Checked(ID_LANG_ENGLISH));
+        dlg->OnCommand(ID_LANG_ITALIAN);
+        WaitIdle();
+        QVERIFY(Checked(ID_LANG_ITALIAN));
+        QVERIFY(!Checked(ID_LANG_ENGLISH));
+        // Only the three items of state ever carry a mark, and an item
+        // without its mark shows no empty box either.
+        for (int command : {ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_APP_EXIT, ID_VIEW_CALCULATOR,
+                            ID_APP_HELP, ID_APP_ABOUT, ID_LANG_ENGLISH})
+            QVERIFY(!dlg->MenuAction(command)->isCheckable());
+    }
+
+    void checkMarksPauseWhileAModalBoxRuns()
+    {
+        WaitIdle();
+        QVERIFY(Checked(ID_LANG_ITALIAN));
+        bool englishDuringBox = true;
+        bool italianDuringBox = true;
+        platform.onModal = [&](QDialog &dialog) {
+            QTimer::singleShot(0, &dialog, [&] {
+                dlg->OnLangEnglish();
+                WaitIdle();
+                englishDuringBox = Checked(ID_LANG_ENGLISH);
+                italianDuringBox = Checked(ID_LANG_ITALIAN);
+                dialog.accept();
+            });
+            dialog.exec();
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QVERIFY(!englishDuringBox);
+        QVERIFY(!italianDuringBox);
+        WaitIdle();
+        QVERIFY(Checked(ID_LANG_ENGLISH));
+    }
+
+    void graphCheckMarkFollowsTheGraphWindow()
+    {
+        QAction *graph = dlg->MenuAction(ID_VIEW_GRAPH);
+        // A stale mark is put right at the next idle pass.
+        graph->setCheckable(true);
+        graph->setChecked(!dlg->OnUpdateViewGraph());
+        WaitIdle();
+        QCOMPARE(graph->isChecked(), dlg->OnUpdateViewGraph());
+
+        dlg->OnRButtonDown();
+        dlg->OnCalcInductance();
+        dlg->OnCalcFmin();
+        dlg->OnCalcFmax();
+        graph->trigger();
+        WaitIdle();
+        QCOMPARE(graph->isChecked(), dlg->OnUpdateViewGraph());
+        // Closing the graph window with its own close box takes the mark away.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != dlg.get() && w->isVisible())
+                w->close();
+        }
+        WaitIdle();
+        QVERIFY(!dlg->OnUpdateViewGraph());
+        QVERIFY(!graph->isChecked());
+    }
+
+    void theHelpDocumentReadsInTheViewer()
+    {
+        CHelpViewer viewer;
+        QVERIFY(viewer.Load(QStringLiteral(QUADRIX_HELP_DOCUMENT)));
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Quadrix Help"));
+        const QString text = viewer.Browser()->toPlainText();
+        for (const char *value : {"114.390", "21.280", "3.000", "122.241", "1.918", "784.287", "677.632",
+                                  "4705.720", "1294.026", "Windows-1252", "34 lines"})
+            QVERIFY2(text.contains(QLatin1String(value)), value);
+        QVERIFY(!viewer.Load(tmp->filePath(QStringLiteral("missing.HLP"))));
+        QCOMPARE(viewer.Path(), QStringLiteral(QUADRIX_HELP_DOCUMENT));
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "menu_test.moc"

@@ -1,0 +1,41 @@
+#include "hyperlink.h"
+
+#include "ui/icons.h"
+#include "ui/platform.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace quadrix {
+
+CHyperLink::CHyperLink(Platform &platform, const QString &address, QWidget *parent)
+    : QLabel(parent), m_platform(platform)
+{
+    setTextFormat(Qt::PlainText);
+    setText(address);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    QPalette palette = this->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(palette);
+    // Drawn on its parent's background, no fill of its own.
+    setAutoFillBackground(false);
+    setCursor(LinkCursor());
+}
+
+void CHyperLink::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    const QString address = text();
+    if (!m_platform.ShellOpen(address))
+        m_platform.SetClipboardText(address);
+    event->accept();
+}
+
+} // namespace quadrix

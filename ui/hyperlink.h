@@ -1,0 +1,24 @@
+// CHyperLink: a line of text that is a web address. Blue and underlined, with
+// the hand cursor over the whole of its rectangle; a left click asks the
+// desktop to open the address and, when that fails, puts the address on the
+// clipboard so that the user can paste it elsewhere.
+#pragma once
+
+#include <QLabel>
+
+namespace quadrix {
+
+class Platform;
+
+class CHyperLink : public QLabel {
+public:
+    CHyperLink(Platform &platform, const QString &address, QWidget *parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    Platform &m_platform;
+};
+
+} // namespace quadrix

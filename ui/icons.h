@@ -1,0 +1,22 @@
+// The program's pictures, embedded in the executable: the application icon
+// (the window icon of the main dialog and of the graph window), the web icon
+// of the about box and the hand cursor of web addresses.
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+
+namespace quadrix {
+
+// IDR_MAINFRAME: a square spiral of nested outlines, as the turns of a
+// square frame seen face on; every size from 16 to 256 pixels.
+QIcon AppIcon();
+
+// IDI_WEB: a navy globe with a grey shadow.
+QIcon WebIcon();
+
+// IDC_LINK_CURSOR: a 32 x 32 pointing hand, hot spot at the tip of the index
+// finger.
+QCursor LinkCursor();
+
+} // namespace quadrix
