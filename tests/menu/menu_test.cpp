@@ -396,7 +396,8 @@ private Q_SLOTS:
         dlg->OnCalcFmax();
         graph->trigger();
         WaitIdle();
-        QCOMPARE(graph->isChecked(), dlg->OnUpdateViewGraph());
+        QVERIFY(dlg->OnUpdateViewGraph());
+        QVERIFY(graph->isChecked());
         // Closing the graph window with its own close box takes the mark away.
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w != dlg.get() && w->isVisible())
