@@ -193,6 +193,16 @@ void OnWavelengthChanged(LoopForm &form, bool lowest)
     WriteResult(form, end.q, QualityFactor(form, e * 1000.0));
 }
 
+void FillExampleInputs(LoopForm &form)
+{
+    form.SetText(IDC_TURNS, "7");
+    form.SetText(IDC_EDGE, "76");
+    form.SetText(IDC_SPACING, "5");
+    form.SetText(IDC_WIRE_DIAMETER, "0.5");
+    form.SetText(IDC_CMAX, "360");
+    form.SetText(IDC_CMIN, "10");
+}
+
 void OnFieldChanged(LoopForm &form, int id)
 {
     switch (id) {

@@ -48,6 +48,10 @@ double InductanceForFrequency(LoopForm &form);
 void OnFrequencyChanged(LoopForm &form, bool lowest);
 void OnWavelengthChanged(LoopForm &form, bool lowest);
 
+// Writes the example loop into the six input fields: 7 turns, edge 76 cm,
+// spacing 5 mm, wire 0.5 mm, highest capacitance 360 pF, lowest 10 pF.
+void FillExampleInputs(LoopForm &form);
+
 // Routes an edit field's change notification to its follow-up, as the main
 // dialog's message map does; changes of other fields do nothing.
 void OnFieldChanged(LoopForm &form, int id);

@@ -44,7 +44,8 @@ const char *Template(FileErrorCause cause)
     return "An unknown error occurred while accessing %1.";
 }
 
-// The folder part of a path ("." when it has none).
+} // namespace
+
 std::string FolderOf(const std::string &path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -54,8 +55,6 @@ std::string FolderOf(const std::string &path)
         return "/";
     return path.substr(0, slash);
 }
-
-} // namespace
 
 std::string FileErrorText(FileErrorCause cause, const std::string &path)
 {

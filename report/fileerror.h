@@ -36,4 +36,7 @@ FileErrorCause CauseOfOpenError(int error, const std::string &path);
 // The cause of a failed read, write, flush or rename.
 FileErrorCause CauseOfIoError(int error);
 
+// The folder part of a path ("." when it has none, "/" for the root).
+std::string FolderOf(const std::string &path);
+
 } // namespace quadrix

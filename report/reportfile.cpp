@@ -13,16 +13,6 @@ namespace quadrix {
 
 namespace {
 
-std::string FolderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
 public:

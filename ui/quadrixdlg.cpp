@@ -267,15 +267,7 @@ void CQuadrixDlg::OnCommand(int id)
     }
 }
 
-void CQuadrixDlg::OnRButtonDown()
-{
-    m_form.SetText(IDC_TURNS, "7");
-    m_form.SetText(IDC_EDGE, "76");
-    m_form.SetText(IDC_SPACING, "5");
-    m_form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    m_form.SetText(IDC_CMAX, "360");
-    m_form.SetText(IDC_CMIN, "10");
-}
+void CQuadrixDlg::OnRButtonDown() { FillExampleInputs(m_form); }
 
 void CQuadrixDlg::OnCalcInductance() { CalcInductance(m_form); }
 

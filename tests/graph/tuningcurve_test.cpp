@@ -1,5 +1,6 @@
 // The tuning-curve drawing on a recording canvas: exact pixel positions of
 // the grid, the curve and the axis numbers, the guard, and the canvas state.
+#include "exampleform.h"
 #include "calc/loopcalc.h"
 #include "calc/loopform.h"
 #include "graph/recordingcanvas.h"
@@ -37,22 +38,7 @@ MemoryLoopForm MakeForm(const Fields &f)
     return form;
 }
 
-// The example loop of 7 turns, 76 cm, 5 mm, 0.5 mm, 360 pF and 10 pF, with
-// inductance and both ends of the tuning range computed.
-MemoryLoopForm ExampleForm()
-{
-    MemoryLoopForm form;
-    form.SetText(IDC_TURNS, "7");
-    form.SetText(IDC_EDGE, "76");
-    form.SetText(IDC_SPACING, "5");
-    form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    form.SetText(IDC_CMAX, "360");
-    form.SetText(IDC_CMIN, "10");
-    CalcInductance(form);
-    CalcFrequency(form, true);
-    CalcFrequency(form, false);
-    return form;
-}
+using test::ExampleForm;
 
 // Lines drawn with the pen set by the call at index penCall, up to the next
 // pen change: "MoveTo"/"LineTo" calls only.

@@ -1,5 +1,6 @@
 // The stored report: Windows-1252 bytes, CRLF, and a save that never loses
 // the file that was there before.
+#include "exampleform.h"
 #include "calc/loopcalc.h"
 #include "report/codepage.h"
 #include "report/reportfile.h"
@@ -20,20 +21,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-MemoryLoopForm ExampleForm()
-{
-    MemoryLoopForm form;
-    form.SetText(IDC_TURNS, "7");
-    form.SetText(IDC_EDGE, "76");
-    form.SetText(IDC_SPACING, "5");
-    form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    form.SetText(IDC_CMAX, "360");
-    form.SetText(IDC_CMIN, "10");
-    CalcInductance(form);
-    CalcFrequency(form, true);
-    CalcFrequency(form, false);
-    return form;
-}
+using test::ExampleForm;
 
 TEST(CodePage, ConvertsAtTheFilesEdge)
 {

@@ -1,4 +1,5 @@
 // The reader of the six input values: lines, columns, messages, big files.
+#include "exampleform.h"
 #include "calc/loopcalc.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
@@ -61,22 +62,7 @@ private:
 
 const int kInputs[] = {IDC_TURNS, IDC_EDGE, IDC_SPACING, IDC_WIRE_DIAMETER, IDC_CMAX, IDC_CMIN};
 
-MemoryLoopForm ExampleForm(bool calculated)
-{
-    MemoryLoopForm form;
-    form.SetText(IDC_TURNS, "7");
-    form.SetText(IDC_EDGE, "76");
-    form.SetText(IDC_SPACING, "5");
-    form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    form.SetText(IDC_CMAX, "360");
-    form.SetText(IDC_CMIN, "10");
-    if (calculated) {
-        CalcInductance(form);
-        CalcFrequency(form, true);
-        CalcFrequency(form, false);
-    }
-    return form;
-}
+using test::ExampleForm;
 
 std::string Join(const std::vector<std::string> &lines, const char *end = "\r\n")
 {
