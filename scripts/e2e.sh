@@ -263,15 +263,23 @@ status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 say "the program ended with status 0"
+# A sanitizer build may report and go on: any report fails the session.
+if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/quadrix.log"; then
+    fail "the program reported a sanitizer error"
+fi
+if [ -s "$work/quadrix.log" ]; then
+    echo "--- output of quadrix ---"
+    cat "$work/quadrix.log"
+    echo "---"
+fi
 
 # Nothing of it may stay on the display: no window, no client.
 clients=$(xlsclients 2>/dev/null)
 [ -z "$clients" ] || fail "still connected to the display after exit: $clients"
 # Nor a process started by it: they all began in the session's folder.
-for proc in /proc/[0-9]*; do
-    if [ "$(readlink "$proc/cwd" 2>/dev/null)" = "$work" ]; then
-        fail "still running after exit: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) (process ${proc#/proc/})"
-    fi
+for cwd in $(find /proc/[0-9]*/cwd -maxdepth 0 -lname "$work" 2>/dev/null); do
+    proc=${cwd%/cwd}
+    fail "still running after exit: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) (process ${proc#/proc/})"
 done
 left=$(x search --onlyvisible --name '' 2>/dev/null | sort | comm -13 <(echo "$baseline") -)
 [ -z "$left" ] || fail "windows left after exit: $left"
