@@ -158,6 +158,9 @@ baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
 # last folder: keep that inside the session's folder.
 (
     cd "$work" || exit 1
+    # A wrapper such as "valgrind --error-limit=no" may be given in
+    # QUADRIX_E2E_WRAPPER: a command with its options, split into words.
+    # shellcheck disable=SC2086
     exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
         ${QUADRIX_E2E_WRAPPER:-} "$program"
@@ -232,10 +235,18 @@ focus "$main" "the main window"
 # The focus starts in the number of turns; Tab follows the template order.
 # Enter in an edit field presses the default button "Calcola Induttanza";
 # space presses the button that holds the focus.
-x type --delay 15 7 && x key Tab && x type --delay 15 76 && x key Tab && x type --delay 15 5 &&
-    x key Tab && x type --delay 15 0.5 && x key Return || fail "could not type the frame"
-x key --delay 15 Tab Tab Tab && x type --delay 15 360 && x key Tab space || fail "could not type Cmax"
-x key --delay 15 Tab Tab Tab && x type --delay 15 10 && x key Tab space || fail "could not type Cmin"
+# type_then TEXT KEYS...: types TEXT into the focused field, then presses KEYS.
+type_then() {
+    x type --delay 15 "$1" || fail "could not type $1"
+    shift
+    x key --delay 15 "$@" || fail "could not press $*"
+}
+type_then 7 Tab
+type_then 76 Tab
+type_then 5 Tab
+type_then 0.5 Return Tab Tab Tab      # inductance computed; on to Cmax
+type_then 360 Tab space Tab Tab Tab  # lowest frequency computed; on to Cmin
+type_then 10 Tab space               # highest frequency computed
 say "typed the example and computed"
 
 view_command Return
@@ -277,10 +288,11 @@ fi
 clients=$(xlsclients 2>/dev/null)
 [ -z "$clients" ] || fail "still connected to the display after exit: $clients"
 # Nor a process started by it: they all began in the session's folder.
-for cwd in $(find /proc/[0-9]*/cwd -maxdepth 0 -lname "$work" 2>/dev/null); do
-    proc=${cwd%/cwd}
+stray=$(find /proc/[0-9]*/cwd -maxdepth 0 -lname "$work" 2>/dev/null | head -n 1)
+if [ -n "$stray" ]; then
+    proc=${stray%/cwd}
     fail "still running after exit: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) (process ${proc#/proc/})"
-done
+fi
 left=$(x search --onlyvisible --name '' 2>/dev/null | sort | comm -13 <(echo "$baseline") -)
 [ -z "$left" ] || fail "windows left after exit: $left"
 
