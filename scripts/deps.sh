@@ -14,6 +14,7 @@ packages=(
   clang                                       # libFuzzer for the fuzz target
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
+  x11-utils                                   # xlsclients, xwininfo for scripts/e2e.sh
 )
 
 missing=()

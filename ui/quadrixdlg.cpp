@@ -309,6 +309,13 @@ void CQuadrixDlg::SetLanguageMenu(int language)
     // exactly one menu is alive after any number of switches.
     m_menuBar->clear();
     m_actions.clear();
+    // A switch chosen in a popup runs inside that popup's own key or mouse
+    // handling, which goes on using the popup after the command returns: the
+    // old popups then go once control is back in the event loop.
+    if (m_pMenu && m_bInMenuCommand) {
+        for (std::unique_ptr<QMenu> &menu : *m_pMenu)
+            menu.release()->deleteLater();
+    }
     m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
     QMenu *popup = nullptr;
     for (const MenuRow &row : kMenuTable) {
@@ -321,7 +328,12 @@ void CQuadrixDlg::SetLanguageMenu(int language)
         } else {
             QAction *action = popup->addAction(text);
             const int command = row.command;
-            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+            connect(action, &QAction::triggered, this, [this, command] {
+                const bool outer = m_bInMenuCommand;
+                m_bInMenuCommand = true;
+                OnCommand(command);
+                m_bInMenuCommand = outer;
+            });
             m_actions[command] = action;
         }
     }

@@ -124,6 +124,8 @@ private:
     QMenuBar *m_menuBar = nullptr;
     // The popups of the current menu; replaced as a whole by a switch.
     std::unique_ptr<std::vector<std::unique_ptr<QMenu>>> m_pMenu;
+    // Set while a command chosen in one of those popups runs.
+    bool m_bInMenuCommand = false;
     std::map<int, QAction *> m_actions;
     std::map<int, QWidget *> m_controls;
     int m_baseUnitX = 6;

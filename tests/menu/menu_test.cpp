@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -356,6 +357,37 @@ private Q_SLOTS:
         for (int command : {ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_APP_EXIT, ID_VIEW_CALCULATOR,
                             ID_APP_HELP, ID_APP_ABOUT, ID_LANG_ENGLISH})
             QVERIFY(!dlg->MenuAction(command)->isCheckable());
+    }
+
+    void languageChosenInTheOpenPopupSwitchesSafely()
+    {
+        // The user opens "Visualizza" and presses Enter on "English": the
+        // switch replaces the menu while that popup is still handling the key.
+        const QList<QAction *> bar = dlg->MenuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QPointer<QMenu> view = bar.at(1)->menu();
+        QVERIFY(view);
+        view->popup(dlg->mapToGlobal(QPoint(40, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->setActiveAction(dlg->MenuAction(ID_LANG_ENGLISH));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(dlg->Language(), 1);
+        QCOMPARE(dlg->MenuBar()->actions().at(1)->text(), QStringLiteral("View"));
+        // The popup outlived its own key press and is gone once the loop ran.
+        QVERIFY(view);
+        QVERIFY(!view->isVisible());
+        WaitIdle();
+        QVERIFY(!view);
+        // Back to Italian from the English popup, the same way.
+        QPointer<QMenu> english = dlg->MenuBar()->actions().at(1)->menu();
+        english->popup(dlg->mapToGlobal(QPoint(40, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(english));
+        english->setActiveAction(dlg->MenuAction(ID_LANG_ITALIAN));
+        QTest::keyClick(english, Qt::Key_Return);
+        QCOMPARE(dlg->Language(), 0);
+        WaitIdle();
+        QVERIFY(!english);
+        QVERIFY(Checked(ID_LANG_ITALIAN));
     }
 
     void checkMarksPauseWhileAModalBoxRuns()

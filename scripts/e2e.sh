@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# One end-to-end session of the real quadrix window on a private Xvfb
+# display, driven by real key and mouse events through xdotool:
+#
+#   start, type the example inputs field by field, compute the coil and both
+#   ends of the tuning range, open the graph, save a report (Italian), open it
+#   again, switch to English, save a second report, exit with File > Exit.
+#
+# Then it checks the bytes of both saved reports against quadrix-cli's output
+# for the same inputs (and the first one against the golden example report),
+# that the program ended by itself with status 0 and that no window or client
+# is left on the display.
+#
+# Usage: scripts/e2e.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
+# Needs the programs quadrix and quadrix-cli built in BUILD_DIR, and Xvfb,
+# xdotool, xwd (x11-apps), xlsclients and xwininfo (x11-utils) from scripts/deps.sh.
+# Exits non-zero and says which step failed; a screenshot of the display at
+# that moment is left in BUILD_DIR/e2e-failure.xwd (view it with `xwud -in`).
+# The whole session is bounded by QUADRIX_E2E_SECONDS (default 60).
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
+if ! build=$(cd "$build_arg" 2>/dev/null && pwd); then
+    echo "e2e: FAILED: no build folder $build_arg" >&2
+    exit 1
+fi
+program=$build/app/quadrix
+cli=$build/cli/quadrix-cli
+golden=$root/tests/report/golden/example_it.txt
+limit=${QUADRIX_E2E_SECONDS:-60}
+
+for tool in Xvfb xdotool xwd xlsclients xwininfo xprop timeout cmp; do
+    command -v "$tool" >/dev/null || { echo "e2e: FAILED: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
+done
+for file in "$program" "$cli"; do
+    [ -x "$file" ] || { echo "e2e: FAILED: $file is not built" >&2; exit 1; }
+done
+
+work=$build/e2e
+shot=$build/e2e-failure.xwd
+rm -rf "$work" "$shot"
+mkdir -p "$work/expected" "$work/home" "$work/runtime"
+chmod 0700 "$work/runtime"
+
+start=$(date +%s%N)
+deadline=$((SECONDS + limit))
+xvfb_pid=""
+app_pid=""
+display=""
+
+elapsed() { printf '%d.%02d' $((($(date +%s%N) - start) / 1000000000)) $((($(date +%s%N) - start) / 10000000 % 100)); }
+say() { echo "e2e [$(elapsed) s] $*"; }
+
+# Every xdotool call is bounded: without a window manager some requests
+# (focus with --sync) wait for an event that may never come.
+x() { timeout 10 xdotool "$@"; }
+
+visible_windows() {
+    [ -n "$display" ] || return 0
+    local id
+    for id in $(x search --onlyvisible --name '' 2>/dev/null); do
+        echo "  window $id \"$(x getwindowname "$id" 2>/dev/null)\" $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | sed 's/.*= //')"
+    done
+}
+
+fail() {
+    echo "e2e [$(elapsed) s] FAILED: $*" >&2
+    if [ -n "$display" ]; then
+        echo "visible windows:" >&2
+        visible_windows >&2
+        xwd -root -silent -out "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
+    fi
+    if [ -s "$work/quadrix.log" ]; then
+        echo "--- output of quadrix ---" >&2
+        tail -n 40 "$work/quadrix.log" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        sleep 0.5
+        kill -9 "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$xvfb_pid" 2>/dev/null
+    fi
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'fail "interrupted"' INT TERM HUP
+
+program_running() { [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null; }
+time_left() { [ "$SECONDS" -lt "$deadline" ]; }
+
+# window_of KIND REGEX: a visible window whose name matches REGEX; KIND
+# "popup" asks for an override-redirect window (menus, which have no name of
+# their own), "window" for any other (main window, dialogs, message boxes).
+window_of() {
+    local kind=$1 regex=$2 id override
+    for id in $(x search --onlyvisible --name "$regex" 2>/dev/null); do
+        override=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Override Redirect State: *//p')
+        if { [ "$kind" = popup ] && [ "$override" = yes ]; } || { [ "$kind" = window ] && [ "$override" = no ]; }; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# wait_window KIND REGEX WHAT [NOT_ID]: prints the window's id once it is shown.
+wait_window() {
+    local id
+    while time_left; do
+        program_running || fail "the program ended while waiting for the $3"
+        id=$(window_of "$1" "$2") && [ "$id" != "${4:-}" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no $3 within ${limit} s"
+}
+
+wait_closed() {
+    while time_left; do
+        x search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    fail "$2 did not close"
+}
+
+focus() {
+    x windowfocus --sync "$1" || fail "could not give the keyboard focus to $2"
+}
+
+# ---- the display and the program ---------------------------------------
+
+say "build: $build"
+# -noreset: the server stays up between clients, so that a short-lived
+# xdotool never makes it reset while the program connects.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 3>"$work/display" &
+xvfb_pid=$!
+while time_left && [ ! -s "$work/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+display=":$(tr -dc '0-9' <"$work/display")"
+export DISPLAY=$display
+say "Xvfb on $DISPLAY"
+
+# Windows of the server itself, there before any client.
+baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
+
+# The program writes nothing of its own, but Qt's file dialog remembers its
+# last folder: keep that inside the session's folder.
+(
+    cd "$work" || exit 1
+    # A wrapper such as "valgrind --error-limit=no" may be given in
+    # QUADRIX_E2E_WRAPPER: a command with its options, split into words.
+    # shellcheck disable=SC2086
+    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+        XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+        ${QUADRIX_E2E_WRAPPER:-} "$program"
+) >"$work/quadrix.log" 2>&1 &
+app_pid=$!
+
+caption='Trevalis Quadrix - Calcolo Antenne a Telaio'
+main=$(wait_window window "^$caption\$" "main window") || exit 1
+say "main window $main is shown"
+
+# ---- menus --------------------------------------------------------------
+# Menus are opened by a click on the first title of the bar ("&File"), then
+# walked with the keys: a popup opened by a click has no current item, so
+# Down selects its first; Right moves to the next popup ("Visualizza"/"View")
+# with its first item current. The mouse is then moved off every window so
+# that hovering selects nothing.
+
+menu_file() {
+    local popup
+    while time_left && window_of popup '' >/dev/null; do sleep 0.05; done
+    window_of popup '' >/dev/null && fail "a menu was still open"
+    window_of window '^quadrix$' >/dev/null && fail "an unexpected message box is shown"
+    focus "$main" "the main window"
+    x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"
+    popup=$(wait_window popup '' "File menu") || exit 1
+    x mousemove 1023 767
+    echo "$popup"
+}
+
+# file_command KEYS...: File menu, then KEYS (Down ... Return).
+file_command() {
+    menu_file >/dev/null
+    x key --delay 30 "$@" || fail "could not press $*"
+}
+
+# view_command KEYS...: View menu (first item current), then KEYS.
+view_command() {
+    local file_popup
+    file_popup=$(menu_file) || exit 1
+    x key Right || fail "could not press Right"
+    wait_window popup '' "View menu" "$file_popup" >/dev/null || exit 1
+    x key --delay 30 "$@" || fail "could not press $*"
+}
+
+# choose_file TITLE PATH: types PATH into Qt's file dialog and accepts it.
+choose_file() {
+    local dialog
+    dialog=$(wait_window window "^$1\$" "\"$1\" file dialog") || exit 1
+    focus "$dialog" "the file dialog"
+    x key ctrl+a || fail "could not select the proposed name"
+    x type --delay 15 "$2" || fail "could not type $2"
+    x key Return || fail "could not press Return"
+    wait_closed "$dialog" "the file dialog"
+}
+
+# save_report PATH: File > Save..., PATH, confirmation, new caption.
+save_report() {
+    local box
+    file_command Down Down Return
+    choose_file "Save As" "$1"
+    box=$(wait_window window '^quadrix$' "\"Salvato in\" message box") || exit 1
+    focus "$box" "the message box"
+    x key Return || fail "could not press Return"
+    wait_closed "$box" "the message box"
+    wait_window window "^$caption - $(basename "$1")\$" "caption naming $(basename "$1")" >/dev/null || exit 1
+    [ -s "$1" ] || fail "$1 was not written"
+}
+
+# ---- the session -----------------------------------------------------------
+
+focus "$main" "the main window"
+# The focus starts in the number of turns; Tab follows the template order.
+# Enter in an edit field presses the default button "Calcola Induttanza";
+# space presses the button that holds the focus.
+# type_then TEXT KEYS...: types TEXT into the focused field, then presses KEYS.
+type_then() {
+    x type --delay 15 "$1" || fail "could not type $1"
+    shift
+    x key --delay 15 "$@" || fail "could not press $*"
+}
+type_then 7 Tab
+type_then 76 Tab
+type_then 5 Tab
+type_then 0.5 Return Tab Tab Tab      # inductance computed; on to Cmax
+type_then 360 Tab space Tab Tab Tab  # lowest frequency computed; on to Cmin
+type_then 10 Tab space               # highest frequency computed
+say "typed the example and computed"
+
+view_command Return
+graph=$(wait_window window '^Quadrix - Grafico$' "graph window") || exit 1
+say "graph window $graph is open"
+
+report_it=$work/session-it.txt
+save_report "$report_it"
+say "saved $report_it"
+
+file_command Down Return
+choose_file "Open" "$report_it"
+say "opened it again"
+
+view_command Down Down Down Return
+report_en=$work/session-en.txt
+save_report "$report_en"
+say "switched to English and saved $report_en"
+
+file_command Down Down Down Down Return
+while time_left && kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after File > Exit"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+say "the program ended with status 0"
+# A sanitizer build may report and go on: any report fails the session.
+if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/quadrix.log"; then
+    fail "the program reported a sanitizer error"
+fi
+if [ -s "$work/quadrix.log" ]; then
+    echo "--- output of quadrix ---"
+    cat "$work/quadrix.log"
+    echo "---"
+fi
+
+# Nothing of it may stay on the display: no window, no client.
+clients=$(xlsclients 2>/dev/null)
+[ -z "$clients" ] || fail "still connected to the display after exit: $clients"
+# Nor a process started by it: they all began in the session's folder.
+stray=$(find /proc/[0-9]*/cwd -maxdepth 0 -lname "$work" 2>/dev/null | head -n 1)
+if [ -n "$stray" ]; then
+    proc=${stray%/cwd}
+    fail "still running after exit: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) (process ${proc#/proc/})"
+fi
+left=$(x search --onlyvisible --name '' 2>/dev/null | sort | comm -13 <(echo "$baseline") -)
+[ -z "$left" ] || fail "windows left after exit: $left"
+
+# ---- the saved bytes ---------------------------------------------------
+
+same_bytes() {
+    if ! cmp "$1" "$2"; then
+        diff -a "$2" "$1" | cat -A | head -n 40 >&2
+        fail "$1 differs from $3"
+    fi
+}
+
+check_report_file() {
+    local lines crlf
+    lines=$(wc -l <"$1")
+    crlf=$(grep -c $'\r$' "$1")
+    [ "$lines" -eq 34 ] || fail "$1 has $lines lines, not 34"
+    [ "$crlf" -eq 34 ] || fail "$1 has $((34 - crlf)) lines not ended by CR LF"
+}
+
+check_report_file "$report_it"
+check_report_file "$report_en"
+
+"$cli" --turns 7 --edge 76 --spacing 5 --wire 0.5 --cmax 360 --cmin 10 --lang it \
+    -o "$work/expected/session-it.txt" || fail "quadrix-cli could not write the Italian report"
+same_bytes "$report_it" "$work/expected/session-it.txt" "quadrix-cli's report for the example"
+
+# The golden example was saved as "Quadrix.txt"; the title line names the file.
+LC_ALL=C sed '1s/ - Quadrix\.txt\r$/ - session-it.txt\r/' "$golden" >"$work/expected/golden-it.txt"
+same_bytes "$report_it" "$work/expected/golden-it.txt" "the golden example report"
+
+# Opening a report reads its six inputs back and leaves every result empty.
+"$cli" --open "$report_it" --lang en -o "$work/expected/session-en.txt" ||
+    fail "quadrix-cli could not write the English report"
+same_bytes "$report_en" "$work/expected/session-en.txt" "quadrix-cli's English report of the reopened inputs"
+
+say "PASSED: both reports are byte for byte as expected"
