@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quadrix and runs every test: once as released, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds Quadrix and runs every test: once as released (then one end-to-end
+# session of the real window), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the report reader's fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,6 +13,9 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 cmake -S . -B build -G Ninja
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
+
+# One session of the real window under Xvfb, with real key events.
+bash scripts/e2e.sh build
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
