@@ -1,0 +1,124 @@
+// open_bench: the time to open a stored report of about 1 KB against a 1 GiB
+// file that starts with the same report (the rest a hole, so it costs no
+// disk). The reader stops after its 25 lines, so the two should take about
+// the same time. Both files are checked to load before they are timed.
+//
+//   open_bench [folder] [iterations]
+// With a folder, the files are written there and left for the caller (who
+// times quadrix-cli on them too and removes them); without, a temporary
+// folder is made and removed.
+#include "calc/loopcalc.h"
+#include "calc/loopform.h"
+#include "calc/fields.h"
+#include "report/reportfile.h"
+#include "report/reportreader.h"
+#include "report/reportwriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace quadrix;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+bool Loads(const fs::path &path)
+{
+    MemoryLoopForm form;
+    return ReadReportFile(path.string(), form).outcome == ReadResult::Outcome::Loaded &&
+           form.GetText(IDC_TURNS) == "7" && form.GetText(IDC_CMIN) == "10";
+}
+
+// Median microseconds of one open, in batches of ten, the two files taking
+// turns so that neither gets a quieter machine.
+void TimeBoth(const fs::path &a, const fs::path &b, int iterations, double *microsA, double *microsB)
+{
+    std::vector<double> timesA, timesB;
+    MemoryLoopForm form;
+    const auto batch = [&](const fs::path &path) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 10; ++i)
+            ReadReportFile(path.string(), form);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        return took.count() / 10;
+    };
+    for (int n = 0; n < std::max(1, iterations / 10); ++n) {
+        timesA.push_back(batch(a));
+        timesB.push_back(batch(b));
+    }
+    std::sort(timesA.begin(), timesA.end());
+    std::sort(timesB.begin(), timesB.end());
+    *microsA = timesA[timesA.size() / 2];
+    *microsB = timesB[timesB.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool own = argc < 2;
+    fs::path folder;
+    if (own) {
+        std::string name = (fs::temp_directory_path() / "quadrix-open-XXXXXX").string();
+        if (!mkdtemp(name.data())) {
+            std::perror("open_bench: mkdtemp");
+            return 1;
+        }
+        folder = name;
+    } else {
+        folder = argv[1];
+    }
+    const int iterations = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2000;
+    const fs::path small = folder / "small.txt";
+    const fs::path large = folder / "large.txt";
+
+    MemoryLoopForm form;
+    form.SetText(IDC_TURNS, "7");
+    form.SetText(IDC_EDGE, "76");
+    form.SetText(IDC_SPACING, "5");
+    form.SetText(IDC_WIRE_DIAMETER, "0.5");
+    form.SetText(IDC_CMAX, "360");
+    form.SetText(IDC_CMIN, "10");
+    CalcInductance(form);
+    CalcFrequency(form, true);
+    CalcFrequency(form, false);
+    const std::string bytes = ToFileBytes(BuildReport(form, 0, small.string()));
+
+    int status = 0;
+    std::error_code error;
+    if (!WriteFile(small, bytes) || !WriteFile(large, bytes)) {
+        std::fprintf(stderr, "open_bench: cannot write into %s\n", folder.c_str());
+        status = 1;
+    } else if (fs::resize_file(large, std::uintmax_t{1} << 30, error), error) {
+        std::fprintf(stderr, "open_bench: cannot grow %s: %s\n", large.c_str(), error.message().c_str());
+        status = 1;
+    } else if (!Loads(small) || !Loads(large)) {
+        std::fprintf(stderr, "open_bench: a report did not load\n");
+        status = 1;
+    } else {
+        double microsSmall = 0, microsLarge = 0;
+        TimeBoth(small, large, iterations, &microsSmall, &microsLarge);
+        std::printf("small_bytes %llu\nlarge_bytes %llu\nopen_small_us %.2f\nopen_large_us %.2f\n",
+                    static_cast<unsigned long long>(fs::file_size(small)),
+                    static_cast<unsigned long long>(fs::file_size(large)), microsSmall, microsLarge);
+    }
+    if (own)
+        fs::remove_all(folder, error);
+    return status;
+}
