@@ -121,21 +121,28 @@ mkdir -p "$work/open"
 "$bin/open_bench" "$work/open" "$open_iterations" >"$work/out"
 small_bytes=$(value small_bytes "$work/out")
 small_us=$(value open_small_us "$work/out")
+medium_us=$(value open_medium_us "$work/out")
 large_us=$(value open_large_us "$work/out")
 row "ReadReportFile, 1 GiB sparse file vs ${small_bytes} B report" "$large_us us" "$small_us us" \
   "$(ratio "$large_us" "$small_us")"
-# The same through the command-line front end, one process per open.
-cli_time() {
-  local file=$1 i start end
-  for ((i = 0; i < cli_runs; i++)); do
-    start=${EPOCHREALTIME/./}
-    build/cli/quadrix-cli --open "$file" >/dev/null
-    end=${EPOCHREALTIME/./}
-    echo $((end - start))
-  done | median
+row "ReadReportFile, 1 GiB vs 1 MiB sparse file" "$large_us us" "$medium_us us" "$(ratio "$large_us" "$medium_us")"
+# The same through the command-line front end, one process per open, the
+# two files taking turns.
+cli_open() {
+  local start end
+  start=${EPOCHREALTIME/./}
+  build/cli/quadrix-cli --open "$1" >/dev/null
+  end=${EPOCHREALTIME/./}
+  echo $((end - start)) >>"$2"
 }
-cli_small=$(cli_time "$work/open/small.txt")
-cli_large=$(cli_time "$work/open/large.txt")
+: >"$work/cli-small.us"
+: >"$work/cli-large.us"
+for ((i = 0; i < cli_runs; i++)); do
+  cli_open "$work/open/small.txt" "$work/cli-small.us"
+  cli_open "$work/open/large.txt" "$work/cli-large.us"
+done
+cli_small=$(median <"$work/cli-small.us")
+cli_large=$(median <"$work/cli-large.us")
 row "quadrix-cli --open, 1 GiB vs ${small_bytes} B (median of $cli_runs)" "$(scaled "$cli_large" 1000 2) ms" \
   "$(scaled "$cli_small" 1000 2) ms" "$(ratio "$cli_large" "$cli_small")"
 rm -rf "$work/open"
