@@ -31,20 +31,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median time of one call in microseconds, over batches of calls.
-double MedianMicros(int iterations, const std::function<void(int)> &work)
+// Median time of one call of each piece of work in microseconds, over
+// batches of ten calls. The pieces take turns batch by batch, so that a
+// change in the machine's load falls on all of them alike.
+std::vector<double> MedianMicros(int iterations, const std::vector<std::function<void(int)>> &works)
 {
-    std::vector<double> batches;
+    std::vector<std::vector<double>> batches(works.size());
     const int batchSize = 10;
     for (int b = 0; b < std::max(1, iterations / batchSize); ++b) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batchSize; ++i)
-            work(b * batchSize + i);
-        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
-        batches.push_back(took.count() / batchSize);
+        for (size_t w = 0; w < works.size(); ++w) {
+            const auto start = Clock::now();
+            for (int i = 0; i < batchSize; ++i)
+                works[w](b * batchSize + i);
+            const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+            batches[w].push_back(took.count() / batchSize);
+        }
     }
-    std::sort(batches.begin(), batches.end());
-    return batches[batches.size() / 2];
+    std::vector<double> medians;
+    for (auto &times : batches) {
+        std::sort(times.begin(), times.end());
+        medians.push_back(times[times.size() / 2]);
+    }
+    return medians;
 }
 
 MemoryLoopForm ExampleForm()
@@ -163,21 +171,26 @@ void Run(const LoopForm &form, const char *what, int width, int height, int iter
     PaintGraph(form, scene); // warm the font caches
     PaintBare(bare, scene);
 
-    const double paint = MedianMicros(iterations, [&](int) { PaintGraph(form, scene); });
-    const double barePaint = MedianMicros(iterations, [&](int) { PaintBare(bare, scene); });
+    // The paint and the bare drawing keep their own scene; the resize steps
+    // work on a third, so that the paint always sees the full size.
+    Scene resized = scene;
+    const auto paintWork = [&](int) { PaintGraph(form, scene); };
+    const auto bareWork = [&](int) { PaintBare(bare, scene); };
     // A drag resize: the size changes by a pixel or two at each step, so
     // the margins and the fitted heights move too.
-    const double resize = MedianMicros(iterations, [&](int i) {
+    const auto resizeWork = [&](int i) {
         const int d = i % 24;
-        scene.layout.marginX = (width - d) / 12;
-        scene.layout.marginY = (height - d) / 12;
-        QtCanvas measure(nullptr, &scene.image);
-        FitGraphFonts(form, measure, scene.layout.marginX, scene.layout.marginY, &scene.layout.labelFont,
-                      &scene.layout.numberFont);
-        scene.plot = GraphRect{scene.layout.marginX, scene.layout.marginY, width - d - scene.layout.marginX,
-                               height - d - scene.layout.marginY};
-        PaintGraph(form, scene);
-    });
+        resized.layout.marginX = (width - d) / 12;
+        resized.layout.marginY = (height - d) / 12;
+        QtCanvas measure(nullptr, &resized.image);
+        FitGraphFonts(form, measure, resized.layout.marginX, resized.layout.marginY, &resized.layout.labelFont,
+                      &resized.layout.numberFont);
+        resized.plot = GraphRect{resized.layout.marginX, resized.layout.marginY, width - d - resized.layout.marginX,
+                                 height - d - resized.layout.marginY};
+        PaintGraph(form, resized);
+    };
+    const std::vector<double> micros = MedianMicros(iterations, {paintWork, bareWork, resizeWork});
+    const double paint = micros[0], barePaint = micros[1], resize = micros[2];
     std::printf("%-10s %5dx%-5d paint %8.1f us  bare %8.1f us  ratio %5.2f   resize %8.1f us  ratio %5.2f\n", what,
                 width, height, paint, barePaint, paint / barePaint, resize, resize / barePaint);
 }
