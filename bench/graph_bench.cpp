@@ -6,6 +6,7 @@
 //
 //   graph_bench [iterations]
 #include "calc/loopcalc.h"
+#include "exampleform.h"
 #include "calc/loopform.h"
 #include "calc/numbers.h"
 #include "graph/fontfit.h"
@@ -55,20 +56,7 @@ std::vector<double> MedianMicros(int iterations, const std::vector<std::function
     return medians;
 }
 
-MemoryLoopForm ExampleForm()
-{
-    MemoryLoopForm form;
-    form.SetText(IDC_TURNS, "7");
-    form.SetText(IDC_EDGE, "76");
-    form.SetText(IDC_SPACING, "5");
-    form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    form.SetText(IDC_CMAX, "360");
-    form.SetText(IDC_CMIN, "10");
-    CalcInductance(form);
-    CalcFrequency(form, true);
-    CalcFrequency(form, false);
-    return form;
-}
+using test::ExampleForm;
 
 struct Scene {
     QImage image;

@@ -9,6 +9,7 @@
 // times quadrix-cli on them too and removes them); without, a temporary
 // folder is made and removed.
 #include "calc/loopcalc.h"
+#include "exampleform.h"
 #include "calc/loopform.h"
 #include "calc/fields.h"
 #include "report/reportfile.h"
@@ -90,16 +91,7 @@ int main(int argc, char **argv)
     const fs::path medium = folder / "medium.txt";
     const fs::path large = folder / "large.txt";
 
-    MemoryLoopForm form;
-    form.SetText(IDC_TURNS, "7");
-    form.SetText(IDC_EDGE, "76");
-    form.SetText(IDC_SPACING, "5");
-    form.SetText(IDC_WIRE_DIAMETER, "0.5");
-    form.SetText(IDC_CMAX, "360");
-    form.SetText(IDC_CMIN, "10");
-    CalcInductance(form);
-    CalcFrequency(form, true);
-    CalcFrequency(form, false);
+    const MemoryLoopForm form = test::ExampleForm();
     const std::string bytes = ToFileBytes(BuildReport(form, 0, small.string()));
 
     int status = 0;
