@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DQUADRIX_TESTS=OFF
+cmake -S . -B build -G Ninja
 cmake --build build --target quadrix
 exec build/app/quadrix

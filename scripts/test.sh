@@ -10,7 +10,7 @@ jobs=$(nproc)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DQUADRIX_TESTS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
@@ -19,7 +19,7 @@ bash scripts/e2e.sh build
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRIX_SANITIZE=ON
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRIX_SANITIZE=ON -DQUADRIX_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build-sanitize
