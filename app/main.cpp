@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrix: the window program. It takes no arguments and keeps no settings.
 #include "ui/platform.h"
 #include "ui/quadrixapp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_floor: the least a Qt 6 dialog program costs, built like Quadrix (same
 // compiler, flags and Qt). A dialog with a label, an edit field with the focus
 // and a button, run modally as Quadrix runs its main dialog.

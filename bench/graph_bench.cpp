@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // graph_bench: the cost of one paint of the graph and of one resize (font
 // refit plus paint), against a bare QPainter drawing of the same primitives
 // (22 dotted lines, a 100-segment curve, 2 titles, 11 upright and 11 turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_launch: notes the time and becomes the program to measure, handing
 // it the start in QUADRIX_BENCH_T0 (CLOCK_MONOTONIC nanoseconds), so that the
 // program can tell how long its start-up took from before its exec.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // open_bench: the time to open a stored report of about 1 KB against a 1 GiB
 // file that starts with the same report (the rest a hole, so it costs no
 // disk), and against a 1 MiB one made the same way. The reader stops after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark of Quadrix once and prints a table of ratios, each
 # measured against its baseline in the same run:
 #   start-up to the first painted main window   vs a minimal Qt dialog program

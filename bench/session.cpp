@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_quadrix: the real main dialog of Quadrix, started as the program
 // starts it, for the start-up and memory benchmarks.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value fields of the main dialog, keyed by control number.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop calculations: coil model, tuning range, inverse and linked fields.
 //
 // Each is a plain function of a LoopForm: it reads its inputs from the fields,

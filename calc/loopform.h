@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoopForm: the value fields of the main dialog, the only store of the numbers.
 //
 // Every calculation reads the texts of its input fields, parses them, computes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locale-free reading and writing of the numbers held in the fields.
 //
 // The user's locale never changes how a field reads or writes: "." is always

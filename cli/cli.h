@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line front end: fills a form from options or from a report
 // file, runs the calculations as the buttons do, and writes the report.
 #pragma once

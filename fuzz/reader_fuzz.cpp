@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the report reader, in pieces of varying size, and
 // checks what must hold whatever the file holds.
 #include "report/codepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GraphCanvas: the few drawing operations the graph needs, in device pixels
 // with y growing downwards.
 //

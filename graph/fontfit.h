@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting the two graph fonts to the margins: the largest height, from the
 // vertical margin down to 1, at which the widest sample text is narrower than
 // its margin. When no height fits, height 1 stays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QtCanvas: the GraphCanvas that paints with a QPainter, or only measures
 // text for a paint device when it has no painter.
 #pragma once

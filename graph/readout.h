@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor readout: capacitance, frequency and Q read off the graph's axes
 // at the pointer, as the three lines of the graph window's tooltip.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RecordingCanvas: a GraphCanvas that draws nothing and writes every call
 // down as one line of text, e.g. "MoveTo 50 40" or "TextOut 41 359 10".
 // Text widths come from a measuring function (by default 6 pixels a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning-curve picture: a black plot with a dotted green grid of tenths,
 // the resonance frequency against the tuning capacitance from IDC_CMIN to
 // IDC_CMAX, the two axis titles and eleven numbers on each axis.

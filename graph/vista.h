@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CVista: the separate, resizable graph window "Quadrix - Grafico".
 //
 // The CVista object lives as long as the main dialog and remembers the

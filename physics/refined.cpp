@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placeholder bodies: the model is filled in behind this interface.
 #include "refined.h"
 

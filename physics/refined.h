@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refined estimates of a square multi-turn loop: a physical model of the
 // actual winding, shown beside the loop calculations' figures, never instead
 // of them. Standard library only (plus the calc/ field store for reading the

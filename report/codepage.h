@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252, the character set of report files.
 //
 // Inside the program text is UTF-8; report files hold single bytes of

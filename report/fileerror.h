@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a report file could not be opened, read or written, and the text the
 // user is shown for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer as the Print command sees it: a device with a resolution, a
 // printable area, one selected font, a job made of pages, and text drawn at a
 // point. CPrinter drives it; the real one wraps QPrinter (qtprintdevice.h),

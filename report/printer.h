@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPrinter: one print job of the report, from the choice of the printer to
 // the end of the job. It prints line by line in 12-point "Courier New" with
 // half-inch top and left margins and starts a new page before a line whose

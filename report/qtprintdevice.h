@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print device of a QPrinter: a printer of the system (CUPS) or a PDF
 // file, drawn with QPainter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report files on disk: the bytes of a stored report and the atomic save.
 //
 // A stored report is Windows-1252 with carriage return plus line feed after

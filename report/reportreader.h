@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report reader: takes the six input values back from a stored report.
 //
 // It works on the file's bytes: lines end with "\n" or "\r\n", only the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report: a plain-text rendering of the whole form, one labelled line per
 // field under a title line that names the current report file.
 //

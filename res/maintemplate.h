@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's template: every control with its number, kind, position
 // and size in dialog units, style and template text, in tab order.
 #pragma once

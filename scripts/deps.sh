@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, running and testing Quadrix
 # needs. The one list of them; README's commands and CI all call this.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One end-to-end session of the real quadrix window on a private Xvfb
 # display, driven by real key and mouse events through xdotool:
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target of the report reader with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs it for a bounded
 # time (default 60 s; FUZZ_SECONDS overrides) from the seed corpus.

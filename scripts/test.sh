@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quadrix and runs every test: once as released (then one end-to-end
 # session of the real window), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the report reader's fuzz target.

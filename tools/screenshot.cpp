@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrix-screenshot: renders the main dialog with the example values computed
 // and, when asked, the graph window, and saves them as PNGs (for the README).
 // Runs on any Qt platform, offscreen included:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CAboutDlg: the about box. A light-blue box without a title bar showing the
 // application icon, the maker, the web icon and the maker's web address as a
 // CHyperLink. OK, Enter and Esc close it; F1 asks for the help through the

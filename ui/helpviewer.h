@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHelpViewer: a small window that shows the program's help document, an
 // HTML page kept in the ".HLP" file beside the executable. It is modeless, so
 // the user can read it while working in the main dialog.

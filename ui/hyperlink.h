@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHyperLink: a line of text that is a web address. Blue and underlined, with
 // the hand cursor over the whole of its rectangle; a left click asks the
 // desktop to open the address and, when that fails, puts the address on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures, embedded in the executable: the application icon
 // (the window icon of the main dialog and of the graph window), the web icon
 // of the about box and the hand cursor of web addresses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a callback each time the thread's event loop has emptied its queue and
 // is about to wait for the next event. Nothing polls: an idle program sleeps
 // in the wait, and the callback runs once per return to idleness.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two faces of the main dialog: captions and menus in Italian and English.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules behind the calculator and help commands, apart from any window.
 #pragma once
 

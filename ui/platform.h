@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything modal or outside the program goes through this interface:
 // message boxes, file and print dialogs, the desktop's "open", the clipboard
 // and starting other programs. The real one shows Qt dialogs; tests inject a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CQuadrixApp: starts the main dialog and ends the program when it closes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CQuadrixDlg: the main dialog, the hub of the program.
 //
 // How a click becomes field texts:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's report commands: Open and Save.
 //
 // The file's bytes are handled by report/: Windows-1252 and CRLF at the

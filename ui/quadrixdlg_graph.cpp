@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's side of the graph window: opening, restoring and closing
 // it, refreshing it after a calculation, and the drawing and readout that it
 // asks of the dialog (which holds the fields, the margins and the fonts).

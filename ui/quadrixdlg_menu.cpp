@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's other menu commands (calculator, help, about) and the
 // idle refresh of the menu's check marks.
 #include "quadrixdlg.h"

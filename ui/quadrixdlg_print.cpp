@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's Print command: the report, line by line, on the printer
 // chosen in the print dialog.
 #include "quadrixdlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LoopForm of the running program: each field is one of the main dialog's
 // widgets. A user's edit of an edit field and every program write raise the
 // change notification synchronously.

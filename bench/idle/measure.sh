@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what an idle Quadrix costs: CPU time (user + system) and wake-ups
 # (voluntary context switches of all its threads, from /proc/<pid>/...) over
 # a quiet period, against a window of the same make that refreshes its menu

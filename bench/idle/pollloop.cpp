@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window like the main dialog (a menu bar of three popups and thirteen
 // items, an edit field with the focus) whose menu check marks are refreshed
 // by polling: a zero-interval timer runs whenever the queue is empty and

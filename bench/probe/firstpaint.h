@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the start-up and memory benchmarks, so that Quadrix and
 // the floor program are timed and weighed by the very same code.
 #pragma once

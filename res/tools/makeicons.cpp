@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures and writes them as PNG files (the application
 // icon and the web icon at 16 ... 256 pixels, the hand cursor at 32) and as
 // SVG files, all from the one description below. Run it when a picture

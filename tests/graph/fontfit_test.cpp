@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting the graph fonts to the margins, with a measure of h/2 pixels a
 // character for a font of height h.
 #include "calc/loopform.h"

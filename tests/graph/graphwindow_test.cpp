@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph window driven through the main dialog's menu command, on the
 // offscreen platform: opening, restoring, closing and reopening, margins and
 // fonts on resize, the painted curve, the readout tooltip and F1.

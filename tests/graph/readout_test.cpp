@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor readout as a function of the fields, the plot and the pointer.
 #include "calc/loopform.h"
 #include "graph/readout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning-curve drawing on a recording canvas: exact pixel positions of
 // the grid, the curve and the axis numbers, the guard, and the canvas state.
 #include "exampleform.h"

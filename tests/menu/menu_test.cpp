@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands that live beside the calculations (calculator, help,
 // about, exit), F1, the about box with its web address, and the check marks
 // that the idle refresh keeps in line with the program's state.

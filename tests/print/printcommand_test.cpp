@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Print command of the main dialog: the print dialog's answer, the report
 // handed to the printer piece by piece, the confirmation or the failure
 // message, and real PDF output read back with poppler's tools.

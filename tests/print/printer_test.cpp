@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print job against a recording device: font, page geometry, page
 // breaks and the results of refused calls.
 #include "recordingdevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print device that prints nothing: it records every call, lays the drawn
 // lines out by page, and refuses the calls a test tells it to refuse.
 #pragma once

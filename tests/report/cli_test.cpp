@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrix-cli in process: main paths, reader messages and usage errors.
 #include "cli/cli.h"
 #include "report/codepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save driven through the main dialog as a user drives them, with a
 // scripted platform answering the file dialogs and recording the messages.
 #include "calc/fields.h"

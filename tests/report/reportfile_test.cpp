@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored report: Windows-1252 bytes, CRLF, and a save that never loses
 // the file that was there before.
 #include "exampleform.h"

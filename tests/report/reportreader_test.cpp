@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the six input values: lines, columns, messages, big files.
 #include "exampleform.h"
 #include "calc/loopcalc.h"

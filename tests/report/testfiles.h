@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the report tests: scratch folders, file bytes, and small file
 // systems mounted for the test (root only).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted platform for dialog tests: records every message box and answers
 // file dialogs, desktop requests and the clipboard from what the test queued.
 // A modal box that the test did not expect fails the test when checked.

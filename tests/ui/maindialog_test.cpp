@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog driven as a user drives it: clicks, keys and menu commands.
 #include "calc/fields.h"
 #include "fakeplatform.h"
