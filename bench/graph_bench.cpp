@@ -196,10 +196,17 @@ int main(int argc, char **argv)
     const MemoryLoopForm example = ExampleForm();
     MemoryLoopForm wide = example;
     wide.SetText(IDC_FMAX, "1e300"); // drives both fonts down to height 1
+    // Numbers of three hundred digits on both axes.
+    MemoryLoopForm wideBoth = example;
+    wideBoth.SetText(IDC_CMAX, "1e300");
+    wideBoth.SetText(IDC_CMIN, "10");
+    wideBoth.SetText(IDC_FMIN, "1e-300");
+    wideBoth.SetText(IDC_FMAX, "1e300");
 
     for (const auto &size : {std::pair{800, 800}, std::pair{3840, 2160}}) {
         Run(example, "example", size.first, size.second, iterations);
         Run(wide, "wide-fmax", size.first, size.second, iterations);
+        Run(wideBoth, "wide-both", size.first, size.second, iterations);
     }
     return 0;
 }

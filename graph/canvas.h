@@ -100,6 +100,11 @@ public:
 
     // Width in pixels of text in the selected font, unrotated.
     virtual int TextWidth(const std::string &text) = 0;
+    // Whether the widths of a text grow in proportion to the font's height
+    // (unhinted fonts, to within a third at the smallest heights, where
+    // glyphs are sized in whole pixels), which lets the font fitting skip
+    // heights that are surely too wide.
+    virtual bool WidthsScaleWithHeight() const { return false; }
     // Draws text inside r, aligned by flags (TextFlags).
     virtual void DrawText(const std::string &text, const GraphRect &r, unsigned flags) = 0;
     // Draws text whose cell's top-left corner (before rotation) is (x, y).

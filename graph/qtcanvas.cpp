@@ -87,6 +87,7 @@ QFont QtCanvas::ToQFont(const GraphFont &font, const QPaintDevice *device)
 QtCanvas::QtCanvas(QPainter *painter, QPaintDevice *device, bool joinLines)
     : m_painter(painter), m_device(device), m_joinLines(joinLines && painter)
 {
+    m_advances.fill(-1);
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setFont(CurrentQFont());
@@ -167,6 +168,7 @@ void QtCanvas::SetFont(const GraphFont &font)
     m_qfont.reset();
     m_metrics.reset();
     m_metricsF.reset();
+    m_advances.fill(-1);
     m_painterFontStale = m_painter != nullptr;
 }
 
@@ -240,7 +242,22 @@ int QtCanvas::TextWidth(const std::string &text)
     // Measured with the very font and metrics that draw it (unhinted
     // advances, not rounded character by character), rounded up: a text
     // always fits the width it measures, and a visible one never measures 0.
-    const double width = std::ceil(MetricsF().horizontalAdvance(ToText(text)));
+    // Without kerning, a plain ASCII text is drawn as the sum of its
+    // characters' advances: these are looked up once per font, so the
+    // fitting's many heights of a long number cost additions, not layouts.
+    double width = 0;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    if (ascii && !CurrentQFont().kerning()) {
+        for (const char c : text) {
+            double &advance = m_advances[static_cast<unsigned char>(c) - 0x20];
+            if (advance < 0)
+                advance = MetricsF().horizontalAdvance(QChar(c));
+            width += advance;
+        }
+    } else {
+        width = MetricsF().horizontalAdvance(ToText(text));
+    }
+    width = std::ceil(width);
     if (!(width > 0))
         return 0;
     return static_cast<int>(std::min(width, 1073741824.0));

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPolygon>
 
+#include <array>
 #include <optional>
 
 class QPainter;
@@ -40,6 +41,7 @@ public:
     void SetTextColor(Rgb color) override;
     void SetTransparent(bool transparent) override;
     int TextWidth(const std::string &text) override;
+    bool WidthsScaleWithHeight() const override { return true; }
     void DrawText(const std::string &text, const GraphRect &r, unsigned flags) override;
     void TextOut(int x, int y, const std::string &text) override;
 
@@ -67,6 +69,9 @@ private:
     std::optional<QFont> m_qfont;
     std::optional<QFontMetrics> m_metrics;
     std::optional<QFontMetricsF> m_metricsF;
+    // Advances of the printable ASCII characters in the selected font; -1
+    // until measured.
+    std::array<double, 95> m_advances;
     bool m_joinLines = false;
     QPolygon m_polyline;
     bool m_painterFontStale = false;
