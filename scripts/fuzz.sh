@@ -45,13 +45,18 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   log="$build/fuzz-$name.log"
-  if ! "$build/fuzz/$target" "$work" "fuzz/corpus/$name" \
+  # On a shared machine the wall clock says more about the load than about
+  # the target: the rate is given per second of the processor time it got.
+  TIMEFORMAT='%R %U %S'
+  if ! { time "$build/fuzz/$target" "$work" "fuzz/corpus/$name" \
       -max_total_time="$seconds" -max_len=65536 -len_control=100 -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; then
+      -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; } 2>"$log.time"; then
     tail -40 "$log"
     echo "$target found a fault (see $build/fuzz-artifacts/ and $log)" >&2
     exit 1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  echo "$target: $runs runs in ${seconds}s, $((runs / seconds)) per second"
+  read -r wall user system <"$log.time"
+  awk -v t="$target" -v r="$runs" -v w="$wall" -v u="$user" -v s="$system" 'BEGIN {
+    printf "%s: %d runs, %.0f s, %.0f per second, %.0f per second of processor time\n", t, r, w, r / w, r / (u + s) }'
 done
