@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
   qt6-qpa-plugins                             # offscreen and xcb platforms
+  qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
@@ -19,6 +20,8 @@ packages=(
   qt6-translations-l10n                       # Qt's own texts in Italian (qtbase_it.qm)
   at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
   xclip                                       # the clipboard, read by scripts/e2e.sh
+  openbox                                     # a window manager for the graph tip's session
+  libxml2-utils                               # xmllint, to parse exported SVG
 )
 
 missing=()
