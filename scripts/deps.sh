@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
   qt6-qpa-plugins                             # offscreen and xcb platforms
   libgtest-dev                                # GoogleTest
+  libeigen3-dev                               # dense solves of the refined loop model
+  nec2c                                       # NEC-2 field solver, checks the refined model
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back
