@@ -72,7 +72,9 @@ std::vector<Point3> HelixCorners(const LoopGeometry &loop)
     return points;
 }
 
-LoopModel::LoopModel(const LoopGeometry &loop) : LoopModel(loop, kDefaultPiecesPerSide) {}
+int LoopModel::PiecesPerSideFor(int turns) { return std::clamp(128 / std::max(turns, 1), 4, 8); }
+
+LoopModel::LoopModel(const LoopGeometry &loop) : LoopModel(loop, PiecesPerSideFor(loop.turns)) {}
 
 LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
 {
@@ -121,7 +123,8 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
         for (int k = 0; k < loop.turns; ++k)
             row.positions.push_back(k * m_rowSpacing);
         row.radius = r;
-        const std::vector<double> correction = RowPotentialCorrection(row);
+        m_row = std::make_shared<const RowModel>(row);
+        const std::vector<double> correction = m_row->PotentialCorrection();
         for (int side = 0; side < 4; ++side)
             for (int p = 0; p < piecesPerSide; ++p) {
                 std::vector<int> group;
@@ -170,15 +173,11 @@ double LoopModel::ProximityFactor(double frequencyHz) const
 {
     if (!std::isfinite(m_inductanceLf))
         return kNaN;
-    if (m_loop.turns < 2 || !(frequencyHz > 0))
+    if (!m_row || !(frequencyHz > 0))
         return 1;
-    WireRow row;
-    for (int k = 0; k < m_loop.turns; ++k)
-        row.positions.push_back(k * m_rowSpacing);
-    row.radius = m_loop.wireDiameterM / 2;
     const std::vector<double> factors =
-        ProximityFactors(row, std::vector<double>(static_cast<size_t>(m_loop.turns), 1.0), frequencyHz,
-                         kCopperResistivity);
+        m_row->ProximityFactors(std::vector<double>(static_cast<size_t>(m_loop.turns), 1.0), frequencyHz,
+                                kCopperResistivity);
     double sum = 0;
     for (double f : factors)
         sum += f;

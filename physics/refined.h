@@ -12,6 +12,7 @@
 // capacitor.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace quadrix {
 class LoopForm;
 
 namespace physics {
+
+class RowModel;
 
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
@@ -66,9 +69,10 @@ struct RefinedInputs {
 // cheap, so a whole tuning curve costs little more than one point.
 class LoopModel {
 public:
-    // Each side is cut into this many pieces for the capacitance and the
-    // partial inductances.
-    static constexpr int kDefaultPiecesPerSide = 8;
+    // Each side is cut into pieces for the capacitance and the partial
+    // inductances: 8, down to 4 for many turns (the self-capacitance then
+    // moves by under 0.5 %).
+    static int PiecesPerSideFor(int turns);
 
     // A geometry the model does not take (see kMaxTurns) gives NaN figures.
     explicit LoopModel(const LoopGeometry &loop);
@@ -103,6 +107,7 @@ private:
     double m_selfCapacitance = 0;
     double m_wireLength = 0;
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
+    std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
 };
 
 struct RefinedFigures {

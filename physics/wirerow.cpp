@@ -14,8 +14,6 @@
 // metre, β_m = γr·I_m'(γr)/I_m(γr).
 #include "wirerow.h"
 
-#include <Eigen/Dense>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -28,22 +26,6 @@ using cd = std::complex<double>;
 constexpr double kPi = 3.141592653589793;
 constexpr double kMu0 = 4e-7 * kPi;
 
-// The orders kept: the coupling of order m between neighbours falls like
-// (r / (D − r))^m; enough for 1e-7 at the closest pair, at most 40.
-int OrdersFor(const WireRow &row)
-{
-    double closest = HUGE_VAL;
-    for (size_t i = 0; i + 1 < row.positions.size(); ++i)
-        for (size_t j = i + 1; j < row.positions.size(); ++j)
-            closest = std::min(closest, std::fabs(row.positions[i] - row.positions[j]));
-    if (!(closest < HUGE_VAL))
-        return 1;
-    const double q = row.radius / (closest - row.radius);
-    if (!(q > 0 && q < 1))
-        throw std::invalid_argument("wires touch");
-    return std::clamp(static_cast<int>(std::ceil(std::log(1e-7) / std::log(q))), 2, 40);
-}
-
 double Binomial(int n, int k)
 {
     double b = 1;
@@ -52,51 +34,152 @@ double Binomial(int n, int k)
     return b;
 }
 
-// The multipole solution of a row whose wires carry the line sources of the
-// columns of `sources` (n × cols; currents or charges) and reflect with R_m.
-// The source term of wire l is −c_l·ln ρ_l. Results per column: b, the
-// normalised multipoles B_km / r^m, and e, the other wires' field at wire k
-// (E_km·r^m), both indexed k·orders + m − 1.
-struct RowSolution {
-    Eigen::MatrixXcd b, e;
-};
+} // namespace
 
-RowSolution SolveRow(const WireRow &row, const Eigen::MatrixXd &sources, const std::vector<cd> &reflection, int orders)
+// The orders kept: the coupling of order m between neighbours falls like
+// (r / (D − r))^m; enough for 1e-6 at the closest pair, at most 40.
+RowModel::RowModel(const WireRow &row) : m_row(row)
 {
+    double closest = HUGE_VAL;
+    for (size_t i = 0; i + 1 < row.positions.size(); ++i)
+        for (size_t j = i + 1; j < row.positions.size(); ++j)
+            closest = std::min(closest, std::fabs(row.positions[i] - row.positions[j]));
+    m_orders = 1;
+    if (closest < HUGE_VAL) {
+        const double q = row.radius / (closest - row.radius);
+        if (!(q > 0 && q < 1))
+            throw std::invalid_argument("wires touch");
+        m_orders = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / std::log(q))), 2, 40);
+    }
+    // e = T·b + G·c: the field of the other wires at wire k, order m, from
+    // their multipoles b and line sources c.
     const int n = static_cast<int>(row.positions.size());
-    const int size = n * orders;
+    const int size = n * m_orders;
     const double r = row.radius;
-    // e = T·b + G·c.
-    Eigen::MatrixXd T = Eigen::MatrixXd::Zero(size, size);
-    Eigen::MatrixXd G = Eigen::MatrixXd::Zero(size, n);
+    m_t = Eigen::MatrixXd::Zero(size, size);
+    m_g = Eigen::MatrixXd::Zero(size, n);
     for (int k = 0; k < n; ++k) {
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
             const double q = r / (row.positions[k] - row.positions[l]);
-            for (int m = 1; m <= orders; ++m) {
+            double qm = 1;
+            for (int m = 1; m <= m_orders; ++m) {
+                qm *= q;
                 const double sign = (m % 2) ? 1.0 : -1.0;  // (−1)^(m+1)
-                G(k * orders + m - 1, l) = -sign * std::pow(q, m) / m;
-                for (int nn = 1; nn <= orders; ++nn)
-                    T(k * orders + m - 1, l * orders + nn - 1) = Binomial(nn + m - 1, m) * -sign * std::pow(q, nn + m);
+                m_g(k * m_orders + m - 1, l) = -sign * qm / m;
+                double qnm = qm;
+                for (int nn = 1; nn <= m_orders; ++nn) {
+                    qnm *= q;
+                    m_t(k * m_orders + m - 1, l * m_orders + nn - 1) = Binomial(nn + m - 1, m) * -sign * qnm;
+                }
             }
         }
     }
-    // b = R∘e = R∘(T b + G c)  →  (I − R T) b = R G c.
-    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
-    Eigen::MatrixXcd rhs = (G * sources).cast<cd>();
-    for (int i = 0; i < size; ++i) {
-        const cd R = reflection[i % orders];
-        A.row(i) -= R * T.row(i).cast<cd>();
-        rhs.row(i) *= R;
-    }
-    RowSolution s;
-    s.b = A.partialPivLu().solve(rhs);
-    s.e = T.cast<cd>() * s.b + (G * sources).cast<cd>();
-    return s;
 }
 
-} // namespace
+Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std::vector<cd> &reflection) const
+{
+    // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
+    // multiple-scattering series, converging fast unless wires nearly
+    // touch); a direct solve of (I − R T) b = R G c when it does not.
+    const int n = static_cast<int>(m_row.positions.size());
+    const int M = m_orders, size = n * M;
+    const Eigen::MatrixXcd gc = (m_g * sources).cast<cd>();
+    Eigen::MatrixXcd b = Eigen::MatrixXcd::Zero(size, sources.cols());
+    for (int k = 0; k < n; ++k)
+        for (int m = 0; m < M; ++m)
+            b.row(k * M + m) = reflection[m] * gc.row(k * M + m);
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        double change = 0, scale = 0;
+        for (int k = 0; k < n; ++k) {
+            const Eigen::MatrixXcd e = m_t.middleRows(k * M, M).cast<cd>() * b + gc.middleRows(k * M, M);
+            for (int m = 0; m < M; ++m) {
+                const Eigen::RowVectorXcd next = reflection[m] * e.row(m);
+                change = std::max(change, (next - b.row(k * M + m)).cwiseAbs().maxCoeff());
+                scale = std::max(scale, next.cwiseAbs().maxCoeff());
+                b.row(k * M + m) = next;
+            }
+        }
+        if (change <= 1e-13 * scale)
+            return b;
+    }
+    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
+    Eigen::MatrixXcd rhs = gc;
+    for (int i = 0; i < size; ++i) {
+        A.row(i) -= reflection[i % M] * m_t.row(i).cast<cd>();
+        rhs.row(i) *= reflection[i % M];
+    }
+    return A.partialPivLu().solve(rhs);
+}
+
+std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
+                                               double resistivity) const
+{
+    const size_t n = m_row.positions.size();
+    if (currents.size() != n)
+        throw std::invalid_argument("one current per wire");
+    if (!(frequencyHz > 0) || n < 2)
+        return std::vector<double>(n, 1.0);
+    const int M = m_orders;
+    const double delta = SkinDepthM(frequencyHz, resistivity);
+    const cd z = cd(1, 1) * (m_row.radius / delta);
+    std::vector<cd> reflection(M), beta(M);
+    for (int m = 1; m <= M; ++m) {
+        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
+        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
+        beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
+    }
+    // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
+    Eigen::MatrixXd sources(n, 1);
+    for (size_t k = 0; k < n; ++k)
+        sources(static_cast<Eigen::Index>(k), 0) = currents[k];
+    const Eigen::MatrixXcd b = Multipoles(sources, reflection);
+    const Eigen::MatrixXcd e = m_t.cast<cd>() * b + (m_g * sources).cast<cd>();
+    const double omega = 2 * kPi * frequencyHz;
+    const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
+    std::vector<double> factors(n);
+    for (size_t k = 0; k < n; ++k) {
+        // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
+        // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
+        double extra = 0;
+        for (int m = 0; m < M; ++m) {
+            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
+            extra += std::norm(b(i, 0) + e(i, 0)) * beta[m].imag();
+        }
+        extra *= omega * kMu0 / (8 * kPi);
+        factors[k] = 1 + extra / (0.5 * currents[k] * currents[k] * rSkin);
+    }
+    return factors;
+}
+
+std::vector<double> RowModel::PotentialCorrection() const
+{
+    const size_t n = m_row.positions.size();
+    std::vector<double> corr(n * n, 0.0);
+    if (n < 2)
+        return corr;
+    const int M = m_orders, size = static_cast<int>(n) * M;
+    // Perfect conductors (R_m = −1, the surface an equipotential), one unit
+    // line charge at a time: a real system, solved once for all of them.
+    Eigen::MatrixXd A = Eigen::MatrixXd::Identity(size, size) + m_t;
+    const Eigen::MatrixXd b = A.partialPivLu().solve(-m_g);
+    // The order-0 term of the other wires' multipoles at wire k's centre.
+    for (size_t k = 0; k < n; ++k)
+        for (size_t l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
+            double qn = 1;
+            for (int nn = 1; nn <= M; ++nn) {
+                qn *= q;
+                for (size_t c = 0; c < n; ++c)
+                    corr[k * n + c] += b(static_cast<Eigen::Index>(l) * M + nn - 1, static_cast<Eigen::Index>(c)) * qn;
+            }
+        }
+    return corr;
+}
+
 
 std::complex<double> BesselIRatio(int m, std::complex<double> z)
 {
@@ -142,63 +225,9 @@ std::complex<double> InternalImpedancePerM(double radius, double frequencyHz, do
 std::vector<double> ProximityFactors(const WireRow &row, const std::vector<double> &currents, double frequencyHz,
                                      double resistivity)
 {
-    const size_t n = row.positions.size();
-    if (currents.size() != n)
-        throw std::invalid_argument("one current per wire");
-    if (!(frequencyHz > 0) || n < 2)
-        return std::vector<double>(n, 1.0);
-    const int orders = OrdersFor(row);
-    const double delta = SkinDepthM(frequencyHz, resistivity);
-    const cd z = cd(1, 1) * (row.radius / delta);
-    std::vector<cd> reflection(orders), beta(orders);
-    for (int m = 1; m <= orders; ++m) {
-        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
-        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
-        beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
-    }
-    // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
-    Eigen::MatrixXd sources(n, 1);
-    for (size_t k = 0; k < n; ++k)
-        sources(static_cast<Eigen::Index>(k), 0) = currents[k];
-    const RowSolution s = SolveRow(row, sources, reflection, orders);
-    const double omega = 2 * kPi * frequencyHz;
-    const double rSkin = InternalImpedancePerM(row.radius, frequencyHz, resistivity).real();
-    std::vector<double> factors(n);
-    for (size_t k = 0; k < n; ++k) {
-        // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β;
-        // the wire's own skin loss ½·I²·R.
-        double extra = 0;
-        for (int m = 0; m < orders; ++m)
-            extra += std::norm(s.b(static_cast<Eigen::Index>(k) * orders + m, 0) +
-                               s.e(static_cast<Eigen::Index>(k) * orders + m, 0)) * beta[m].imag();
-        extra *= omega * kMu0 / (8 * kPi);
-        factors[k] = 1 + extra / (0.5 * currents[k] * currents[k] * rSkin);
-    }
-    return factors;
+    return RowModel(row).ProximityFactors(currents, frequencyHz, resistivity);
 }
 
-std::vector<double> RowPotentialCorrection(const WireRow &row)
-{
-    const size_t n = row.positions.size();
-    std::vector<double> corr(n * n, 0.0);
-    if (n < 2)
-        return corr;
-    const int orders = OrdersFor(row);
-    const std::vector<cd> reflection(orders, cd(-1));  // the surface is an equipotential
-    const RowSolution s = SolveRow(row, Eigen::MatrixXd::Identity(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(n)),
-                                   reflection, orders);
-    // The order-0 term of the other wires' multipoles at wire k's centre.
-    for (size_t k = 0; k < n; ++k)
-        for (size_t l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
-            const double q = row.radius / (row.positions[k] - row.positions[l]);
-            for (int nn = 1; nn <= orders; ++nn)
-                for (size_t c = 0; c < n; ++c)
-                    corr[k * n + c] += s.b(static_cast<Eigen::Index>(l) * orders + nn - 1, static_cast<Eigen::Index>(c)).real() *
-                                       std::pow(q, nn);
-        }
-    return corr;
-}
+std::vector<double> RowPotentialCorrection(const WireRow &row) { return RowModel(row).PotentialCorrection(); }
 
 } // namespace quadrix::physics

@@ -4,6 +4,8 @@
 // exact electrostatics of the row.
 #pragma once
 
+#include <Eigen/Dense>
+
 #include <complex>
 #include <vector>
 
@@ -49,5 +51,24 @@ std::vector<double> ProximityFactors(const WireRow &row, const std::vector<doubl
 // −ln r and thin_kl = −ln|x_k − x_l|. Same multipole method, the wires now
 // perfect conductors.
 std::vector<double> RowPotentialCorrection(const WireRow &row);
+
+// The same, for one row used many times: the coupling of the wires'
+// multipoles depends on the geometry alone and is set up once.
+class RowModel {
+public:
+    // Throws std::invalid_argument when two wires touch or overlap.
+    explicit RowModel(const WireRow &row);
+    std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
+                                         double resistivity) const;
+    std::vector<double> PotentialCorrection() const;
+    int Orders() const { return m_orders; }
+
+private:
+    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &sources, const std::vector<std::complex<double>> &reflection) const;
+
+    WireRow m_row;
+    int m_orders = 1;
+    Eigen::MatrixXd m_t, m_g;
+};
 
 } // namespace quadrix::physics
