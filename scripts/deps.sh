@@ -10,6 +10,8 @@ packages=(
   qt6-qpa-plugins                             # offscreen and xcb platforms
   qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
+  libeigen3-dev                               # dense solves of the refined loop model
+  nec2c                                       # NEC-2 field solver, checks the refined model
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back
