@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "cli/graphfile.h"
 #include "cli/pdfprint.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
@@ -18,7 +19,9 @@ constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
     "              [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "              [--graph FILE [--size WxH]] [--curve-csv FILE]\n"
     "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "              [--graph FILE [--size WxH]] [--curve-csv FILE]\n"
     "  quadrix-cli --help\n"
     "\n"
     "The first form fills the six inputs of the loop (number of turns, edge\n"
@@ -37,6 +40,17 @@ constexpr const char *kUsage =
     "                Print command does (no display needed); the file is put\n"
     "                in place only once the whole PDF is written. Without -o\n"
     "                nothing goes to standard output then\n"
+    "  --graph FILE  draw the graph window's picture of the loop (after the\n"
+    "                calculations) into FILE: SVG when FILE ends in .svg, else\n"
+    "                PNG (no display needed)\n"
+    "  --size WxH    the graph's size in pixels, as the window's client area\n"
+    "                (default 640x480, each side 1 to 8192)\n"
+    "  --curve-csv FILE\n"
+    "                write the tuning curve's 101 points to FILE as CSV (UTF-8,\n"
+    "                \".\" decimals, a header line): capacitance in pF,\n"
+    "                frequency in kHz and Q. No points when the graph draws no\n"
+    "                curve. Without -o, --graph and --curve-csv also send\n"
+    "                nothing to standard output\n"
     "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
@@ -59,13 +73,53 @@ struct Options {
     bool help = false;
 };
 
+// The options of the graph's files: each takes a value.
+bool IsGraphOption(const std::string &name) { return name == "--graph" || name == "--size" || name == "--curve-csv"; }
+
+std::optional<std::string> CheckGraphOptions(const Options &options)
+{
+    const auto size = options.values.find("--size");
+    if (size == options.values.end())
+        return std::nullopt;
+    if (options.values.count("--graph") == 0)
+        return std::string("--size goes with --graph");
+    int width = 0;
+    int height = 0;
+    if (!ParseGraphSize(size->second, width, height))
+        return "--size takes WxH, each side a whole number from 1 to 8192, not '" + size->second + "'";
+    return std::nullopt;
+}
+
+// --graph FILE [--size WxH] and --curve-csv FILE; kExitOk when there are none.
+int WriteGraphFiles(const Options &options, const LoopForm &form, std::ostream &err)
+{
+    std::string message;
+    const auto csv = options.values.find("--curve-csv");
+    if (csv != options.values.end() && !WriteCurveCsvFile(form, csv->second, message)) {
+        err << message << '\n';
+        return kExitFailure;
+    }
+    const auto graph = options.values.find("--graph");
+    if (graph == options.values.end())
+        return kExitOk;
+    int width = kGraphDefaultWidth;
+    int height = kGraphDefaultHeight;
+    if (const auto size = options.values.find("--size"); size != options.values.end())
+        ParseGraphSize(size->second, width, height);
+    if (!WriteGraphFile(form, graph->second, width, height, message)) {
+        err << message << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 bool TakesValue(const std::string &name)
 {
     for (const InputOption &input : kInputs) {
         if (name == input.name)
             return true;
     }
-    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf";
+    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf" || IsGraphOption(name);
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -159,6 +213,8 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     std::optional<std::string> problem = Parse(args, options);
     if (!problem && !options.help)
         problem = Check(options, language);
+    if (!problem && !options.help)
+        problem = CheckGraphOptions(options);
     if (problem) {
         err << "quadrix-cli: " << *problem << "\nTry 'quadrix-cli --help'.\n";
         return kExitUsage;
@@ -189,6 +245,11 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
 
     const auto target = options.values.find("-o");
+    if (const int status = WriteGraphFiles(options, form, err); status != kExitOk)
+        return status;
+    const bool graphOnly = options.values.count("--graph") != 0 || options.values.count("--curve-csv") != 0;
+    if (graphOnly && target == options.values.end() && options.values.count("--pdf") == 0)
+        return kExitOk;
     const auto pdf = options.values.find("--pdf");
     if (pdf != options.values.end()) {
         const std::string named = target == options.values.end() ? currentFile : FileNameOf(target->second);
