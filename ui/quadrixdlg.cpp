@@ -180,6 +180,10 @@ void CQuadrixDlg::CreateControls()
         case ControlKind::Edit: {
             auto *edit = new QLineEdit(m_client);
             edit->setMaxLength(std::numeric_limits<int>::max());
+            // An edit field fills its rectangle with its own background
+            // (the dialog's colour): a blink of its text cursor then repaints
+            // the field alone, not the group box and the dialog beneath it.
+            edit->setAutoFillBackground(true);
             widget = edit;
             m_form.Bind(t.id, edit);
             break;
@@ -362,6 +366,7 @@ void CQuadrixDlg::SetLanguageMenu(int language)
             menu.release()->deleteLater();
     }
     m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
+    m_menuState = MenuState::Stale;
     QMenu *popup = nullptr;
     for (const MenuRow &row : kMenuTable) {
         const QString text = Text(Lang(language, row.italian, row.english));
@@ -373,7 +378,10 @@ void CQuadrixDlg::SetLanguageMenu(int language)
         } else {
             QAction *action = popup->addAction(text);
             const int command = row.command;
+            // A mark turned over by anyone but the idle refresh is stale.
+            connect(action, &QAction::toggled, this, [this] { m_menuState = MenuState::Stale; });
             connect(action, &QAction::triggered, this, [this, command] {
+                m_menuState = MenuState::Stale;
                 const bool outer = m_bInMenuCommand;
                 m_bInMenuCommand = true;
                 OnCommand(command);
