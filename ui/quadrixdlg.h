@@ -6,11 +6,13 @@
 //   handler  ->  calculation of calc/ on LoopForm (m_form)
 //   LoopForm  ->  the dialog's QLineEdit / QLabel widgets (WidgetLoopForm)
 //   a write to an edit field  ->  change notification  ->  OnFieldChanged
+//   any change of a field's text  ->  FieldFace (marks, stale results)
 // Nothing else keeps a copy of the numbers: reports, the graph and the
 // readout read the fields again each time.
 #pragma once
 
 #include "graph/vista.h"
+#include "ui/fieldface.h"
 #include "ui/idlerefresh.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
@@ -25,6 +27,8 @@
 #include <vector>
 
 class QAction;
+class QByteArray;
+class QImage;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -65,6 +69,13 @@ public:
     void OnFlToCmax();
     void OnFlToCmin();
     void OnFcToL();
+
+    // Puts the whole report, as Save would write it, on the clipboard as
+    // plain text (Ctrl+Shift+C).
+    void OnCopyReport();
+
+    // What the fields show beyond their text: marks and stale results.
+    const FieldFace &Face() const { return m_face; }
 
     // Language switch.
     void OnLangItalian();
@@ -119,11 +130,15 @@ protected:
 
 private:
     void CreateControls();
+    void CreateShortcuts();
     void SetLanguageMenu(int language);
+    void SetLanguage(int language);
+    void UpdateAccessibleNames();
     void SetCaption();
 
     Platform &m_platform;
     WidgetLoopForm m_form;
+    FieldFace m_face{m_form};
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     // The popups of the current menu; replaced as a whole by a switch.
@@ -162,8 +177,25 @@ public:
     void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override;
     void UpdateReadout(int x, int y, const GraphRect &P) override;
     void OnGraphHelp() override;
+    void OnGraphContextMenu(QPoint globalPos) override;
+
+    // The graph window's context menu in the face's language, made anew for
+    // each use and owned by parent. One place builds it: a new item is one
+    // more row there.
+    QMenu *MakeGraphContextMenu(QWidget *parent);
+    // Its commands.
+    void OnGraphCopyPicture();
+    void OnGraphSavePicture();
+    void OnGraphExportData();
+    // The picture the graph window shows now, at its size and pixel ratio;
+    // a null image while the window is closed.
+    QImage GraphPicture() const;
 
 private:
+    // Writes bytes to a file chosen by the user as reports are written, and
+    // tells the user when that failed.
+    void WriteGraphFile(const QString &path, const QByteArray &bytes);
+
     int m_marginX = 0;
     int m_marginY = 0;
     GraphFont m_labelFont;
@@ -173,6 +205,7 @@ private:
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);
+    void ReloadHelpViewer();
     QPointer<QWidget> m_helpViewer;
     // Last: it stops before anything else of the dialog is taken down.
     IdleRefresh m_idleRefresh{this, [this] {
