@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "cli/refinedcli.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
@@ -16,8 +17,9 @@ namespace {
 constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
-    "              [--lang it|en] [-o FILE]\n"
-    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE]\n"
+    "              [--lang it|en] [-o FILE] [--refined] [--nec FILE]\n"
+    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--refined]\n"
+    "              [--nec FILE]\n"
     "  quadrix-cli --help\n"
     "\n"
     "The first form fills the six inputs of the loop (number of turns, edge\n"
@@ -32,10 +34,17 @@ constexpr const char *kUsage =
     "  -o FILE       write the report to FILE as a report file (Windows-1252,\n"
     "                CRLF), replacing it only once it is complete; without -o\n"
     "                the report goes to standard output as UTF-8 text\n"
+    "  --refined     print the refined estimates of the loop (a physical model\n"
+    "                of the actual winding, beside the report's figures) as one\n"
+    "                JSON object instead of the report\n"
+    "  --nec FILE    write an NEC-2 model of the winding to FILE for a field\n"
+    "                solver (nec2c, xnec2c); the report is then not printed\n"
+    "                unless -o is given\n"
     "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
-    "written (the message is on standard error), 2 a wrong command line.\n";
+    "written, or the refined model cannot take the loop (the message is on\n"
+    "standard error), 2 a wrong command line.\n";
 
 struct InputOption {
     const char *name;
@@ -51,6 +60,7 @@ struct Options {
     std::map<std::string, std::string> values; // options that take a value
     bool calc = false;
     bool help = false;
+    bool refined = false;
 };
 
 bool TakesValue(const std::string &name)
@@ -59,7 +69,7 @@ bool TakesValue(const std::string &name)
         if (name == input.name)
             return true;
     }
-    return name == "--lang" || name == "-o" || name == "--open";
+    return name == "--lang" || name == "-o" || name == "--open" || name == "--nec";
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -83,6 +93,12 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
             if (value)
                 return "--calc takes no value";
             options.calc = true;
+            continue;
+        }
+        if (name == "--refined") {
+            if (value)
+                return "--refined takes no value";
+            options.refined = true;
             continue;
         }
         if (!TakesValue(name))
@@ -111,6 +127,8 @@ std::optional<std::string> Check(const Options &options, int &language)
         else if (lang != "it")
             return "--lang takes it or en, not '" + lang + "'";
     }
+    if (options.refined && has("-o"))
+        return std::string("--refined prints to standard output and cannot be combined with -o");
     if (has("--open")) {
         for (const InputOption &input : kInputs) {
             if (has(input.name))
@@ -173,6 +191,13 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
 
     const auto target = options.values.find("-o");
+    const auto nec = options.values.find("--nec");
+    if (options.refined || nec != options.values.end()) {
+        const std::string necPath = nec == options.values.end() ? std::string() : nec->second;
+        const int status = RunRefinedCli(form, options.refined, necPath, out, err);
+        if (status != kExitOk || target == options.values.end())
+            return status;
+    }
     if (target == options.values.end()) {
         out << BuildReport(form, language, currentFile);
         out.flush();

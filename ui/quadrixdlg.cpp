@@ -250,6 +250,9 @@ void CQuadrixDlg::OnCommand(int id)
     case ID_VIEW_CALCULATOR:
         OnViewCalculator();
         break;
+    case ID_VIEW_REFINED:
+        OnViewRefined();
+        break;
     case ID_LANG_ITALIAN:
         OnLangItalian();
         break;
@@ -270,7 +273,11 @@ void CQuadrixDlg::OnCommand(int id)
 
 void CQuadrixDlg::OnRButtonDown() { FillExampleInputs(m_form); }
 
-void CQuadrixDlg::OnCalcInductance() { CalcInductance(m_form); }
+void CQuadrixDlg::OnCalcInductance()
+{
+    CalcInductance(m_form);
+    RefreshRefined();
+}
 
 void CQuadrixDlg::OnCalcFmin()
 {
@@ -295,6 +302,7 @@ void CQuadrixDlg::OnLangItalian()
     SetLanguageMenu(0);
     m_nLanguage = 0;
     UpdateCaptions();
+    ShowRefinedFigures();
 }
 
 void CQuadrixDlg::OnLangEnglish()
@@ -302,6 +310,7 @@ void CQuadrixDlg::OnLangEnglish()
     SetLanguageMenu(1);
     m_nLanguage = 1;
     UpdateCaptions();
+    ShowRefinedFigures();
 }
 
 void CQuadrixDlg::SetLanguageMenu(int language)
