@@ -13,7 +13,9 @@
 #include "ui/refinedrunner.h"
 #include "ui/refinedwindow.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 
 namespace quadrix {
 
@@ -91,6 +93,18 @@ void CQuadrixDlg::SetRefinedCurve(bool on)
     RefreshRefined();
     if (m_graph.IsWindow())
         m_graph.Window()->update();
+}
+
+void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)
+{
+    menu->addSeparator();
+    QAction *item = menu->addAction(Text(RefinedTextsFor(m_nLanguage).refinedCurve));
+    item->setObjectName(QStringLiteral("refinedCurve"));
+    item->setCheckable(true);
+    item->setChecked(m_bRefinedCurve);
+    // Run once the menu has closed, outside its own event handling.
+    connect(
+        item, &QAction::triggered, this, [this](bool checked) { SetRefinedCurve(checked); }, Qt::QueuedConnection);
 }
 
 void CQuadrixDlg::DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P)
