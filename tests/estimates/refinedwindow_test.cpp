@@ -15,11 +15,13 @@
 #include "ui/refinedwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -273,7 +275,17 @@ private Q_SLOTS:
         dlg->DrawGraph(canvas, P);
         QCOMPARE(canvas.Calls(), standard.Calls());
 
-        dlg->SetRefinedCurve(true);
+        // Asked for in the graph's context menu, whose item then shows a
+        // check mark.
+        std::unique_ptr<QMenu> menu(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QAction *item = menu->actions().constLast();
+        QCOMPARE(item->text(), QStringLiteral("Curva raffinata"));
+        QVERIFY(item->isCheckable() && !item->isChecked());
+        item->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(dlg->RefinedCurveShown());
+        menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QVERIFY(menu->actions().constLast()->isChecked());
         WaitForFigures();
         RecordingCanvas over;
         dlg->DrawGraph(over, P);

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QMenu *menu = w->findChild<QMenu *>(QStringLiteral("graphMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions().size(), 5); // three commands, a separator, the refined curve
         menu->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w->findChild<QMenu *>(QStringLiteral("graphMenu")));
