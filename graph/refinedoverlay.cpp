@@ -3,6 +3,7 @@
 
 #include "calc/loopform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quadrix {
@@ -54,6 +55,83 @@ bool Clip(Point &a, Point &b, const GraphRect &r)
 // A coordinate inside the plot (after clipping) as a pixel.
 int Pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// Lays dashes along a polyline given segment by segment: the pattern goes on
+// across the joints of connected segments and starts afresh after a break.
+// Selects the curve's pen at the first dash and the old pen again at the end.
+class Dasher {
+public:
+    explicit Dasher(GraphCanvas &canvas) : m_canvas(canvas), m_oldPen(canvas.Pen()) {}
+    ~Dasher()
+    {
+        if (m_penSet)
+            m_canvas.SetPen(m_oldPen);
+    }
+    Dasher(const Dasher &) = delete;
+    Dasher &operator=(const Dasher &) = delete;
+
+    void Segment(Point a, Point b)
+    {
+        if (m_connected && (a.x != m_end.x || a.y != m_end.y))
+            Break();
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        double t = 0.0;
+        while (t < length) {
+            const bool on = m_phase < kRefinedDash;
+            const double step = std::min(length - t, (on ? kRefinedDash : kRefinedDash + kRefinedGap) - m_phase);
+            if (on) {
+                const double t1 = t + step;
+                Draw({a.x + (b.x - a.x) * t / length, a.y + (b.y - a.y) * t / length},
+                     {a.x + (b.x - a.x) * t1 / length, a.y + (b.y - a.y) * t1 / length});
+            } else {
+                m_down = false;
+            }
+            t += step;
+            m_phase += step;
+            if (m_phase >= kRefinedDash + kRefinedGap)
+                m_phase = 0.0;
+        }
+        m_connected = true;
+        m_end = b;
+    }
+
+    void Break()
+    {
+        m_connected = false;
+        m_down = false;
+        m_phase = 0.0;
+    }
+
+private:
+    void Draw(Point from, Point to)
+    {
+        const int fx = Pixel(from.x), fy = Pixel(from.y), tx = Pixel(to.x), ty = Pixel(to.y);
+        if (!m_down) {
+            if (fx == tx && fy == ty)
+                return; // nothing to see yet
+            if (!m_penSet) {
+                m_canvas.SetPen(kRefinedCurvePen);
+                m_penSet = true;
+            }
+            m_canvas.MoveTo(fx, fy);
+            m_down = true;
+        } else if (tx == m_x && ty == m_y) {
+            return;
+        }
+        m_canvas.LineTo(tx, ty);
+        m_x = tx;
+        m_y = ty;
+    }
+
+    GraphCanvas &m_canvas;
+    GraphPen m_oldPen;
+    bool m_penSet = false;
+    bool m_connected = false; // the next segment may go on from m_end
+    Point m_end{};
+    bool m_down = false;      // inside a dash that has been started
+    int m_x = 0, m_y = 0;     // where the dash has got to
+    double m_phase = 0.0;     // position in the dash-and-gap period
+};
+
 } // namespace
 
 void DrawRefinedCurve(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P,
@@ -80,44 +158,27 @@ void DrawRefinedCurve(const LoopForm &form, GraphCanvas &canvas, const GraphRect
         return std::isfinite(p->x) && std::isfinite(p->y);
     };
 
-    const GraphPen oldPen = canvas.Pen();
-    bool penSet = false;
-    bool down = false; // the current position is the end of the last segment
-    int lastX = 0;
-    int lastY = 0;
+    Dasher dasher(canvas);
     Point previous{};
     bool havePrevious = false;
     for (const CurveSample &sample : samples) {
         Point current{};
         if (!map(sample, &current)) {
             havePrevious = false;
-            down = false;
+            dasher.Break();
             continue;
         }
         if (havePrevious) {
             Point a = previous;
             Point b = current;
-            if (Clip(a, b, P)) {
-                if (!penSet) {
-                    canvas.SetPen(kRefinedCurvePen);
-                    penSet = true;
-                }
-                const int ax = Pixel(a.x), ay = Pixel(a.y), bx = Pixel(b.x), by = Pixel(b.y);
-                if (!down || ax != lastX || ay != lastY)
-                    canvas.MoveTo(ax, ay);
-                canvas.LineTo(bx, by);
-                down = true;
-                lastX = bx;
-                lastY = by;
-            } else {
-                down = false;
-            }
+            if (Clip(a, b, P))
+                dasher.Segment(a, b);
+            else
+                dasher.Break();
         }
         previous = current;
         havePrevious = true;
     }
-    if (penSet)
-        canvas.SetPen(oldPen);
 }
 
 } // namespace quadrix
