@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "cli/pdfprint.h"
 #include "cli/refinedcli.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
@@ -17,9 +18,9 @@ namespace {
 constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
-    "              [--lang it|en] [-o FILE] [--refined] [--nec FILE]\n"
-    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--refined]\n"
-    "              [--nec FILE]\n"
+    "              [--lang it|en] [-o FILE] [--pdf FILE] [--refined] [--nec FILE]\n"
+    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "              [--refined] [--nec FILE]\n"
     "  quadrix-cli --help\n"
     "\n"
     "The first form fills the six inputs of the loop (number of turns, edge\n"
@@ -34,6 +35,10 @@ constexpr const char *kUsage =
     "  -o FILE       write the report to FILE as a report file (Windows-1252,\n"
     "                CRLF), replacing it only once it is complete; without -o\n"
     "                the report goes to standard output as UTF-8 text\n"
+    "  --pdf FILE    print the report to FILE as an A4 PDF, as the window's\n"
+    "                Print command does (no display needed); the file is put\n"
+    "                in place only once the whole PDF is written. Without -o\n"
+    "                nothing goes to standard output then\n"
     "  --refined     print the refined estimates of the loop (a physical model\n"
     "                of the actual winding, beside the report's figures) as one\n"
     "                JSON object instead of the report\n"
@@ -43,8 +48,8 @@ constexpr const char *kUsage =
     "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
-    "written, or the refined model cannot take the loop (the message is on\n"
-    "standard error), 2 a wrong command line.\n";
+    "written, the printing failed or the refined model cannot take the loop\n"
+    "(the message is on standard error), 2 a wrong command line.\n";
 
 struct InputOption {
     const char *name;
@@ -69,7 +74,7 @@ bool TakesValue(const std::string &name)
         if (name == input.name)
             return true;
     }
-    return name == "--lang" || name == "-o" || name == "--open" || name == "--nec";
+    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf" || name == "--nec";
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -152,6 +157,16 @@ void Calculate(LoopForm &form)
     CalcFrequency(form, false);
 }
 
+// --pdf FILE: the report printed to a PDF file.
+int PrintPdf(const std::string &report, const std::string &path, std::ostream &err)
+{
+    std::string message;
+    if (PrintReportToPdf(report, path, message))
+        return kExitOk;
+    err << message << '\n';
+    return kExitFailure;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -192,12 +207,22 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const auto target = options.values.find("-o");
     const auto nec = options.values.find("--nec");
-    if (options.refined || nec != options.values.end()) {
+    const bool refined = options.refined || nec != options.values.end();
+    if (refined) {
         const std::string necPath = nec == options.values.end() ? std::string() : nec->second;
-        const int status = RunRefinedCli(form, options.refined, necPath, out, err);
-        if (status != kExitOk || target == options.values.end())
+        if (const int status = RunRefinedCli(form, options.refined, necPath, out, err); status != kExitOk)
             return status;
     }
+    const auto pdf = options.values.find("--pdf");
+    if (pdf != options.values.end()) {
+        const std::string named = target == options.values.end() ? currentFile : FileNameOf(target->second);
+        if (const int status = PrintPdf(BuildReport(form, language, named), pdf->second, err); status != kExitOk)
+            return status;
+        if (target == options.values.end())
+            return kExitOk;
+    }
+    if (refined && target == options.values.end())
+        return kExitOk;
     if (target == options.values.end()) {
         out << BuildReport(form, language, currentFile);
         out.flush();
