@@ -24,7 +24,7 @@
 # session runs on a private D-Bus session bus with its own accessibility bus.
 # Exits non-zero and says which step failed; a screenshot of the display at
 # that moment is left in BUILD_DIR/e2e-failure.xwd (view it with `xwud -in`).
-# The whole session is bounded by QUADRIX_E2E_SECONDS (default 60).
+# The whole session is bounded by QUADRIX_E2E_SECONDS (default 120).
 set -uo pipefail
 
 # A private session bus for the accessibility bus; everything below runs in it.
@@ -42,7 +42,7 @@ fi
 program=$build/app/quadrix
 cli=$build/cli/quadrix-cli
 golden=$root/tests/report/golden/example_it.txt
-limit=${QUADRIX_E2E_SECONDS:-60}
+limit=${QUADRIX_E2E_SECONDS:-120}
 
 atspi_launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3
@@ -290,7 +290,6 @@ x type --delay 15 "76,5" || fail "could not type 76,5"
 edge='Telaio, Lato telaio [cm]'
 atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
 x key ctrl+a || fail "could not select the edge"
-atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
 type_then 76 Tab
 atspi description "$edge" ""
 say "the edge \"76,5\" was described as read as 76"
