@@ -60,8 +60,7 @@ std::string NecDeck(const RefinedInputs &inputs) { return NecDeck(inputs, NecDec
 std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
 {
     const LoopGeometry &loop = inputs.loop;
-    const LoopModel model(loop);
-    if (!std::isfinite(model.SelfCapacitanceF()))
+    if (!ModelTakes(loop))
         return std::string();
     const NecSegmentation seg = NecSegmentsFor(loop, options.segmentsPerSide);
     const std::vector<Point3> corners = HelixCorners(loop);
@@ -69,6 +68,7 @@ std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
 
     double start = options.startHz, stop = options.stopHz;
     if (!(start > 0) || !(stop > start)) {
+        const LoopModel model(loop);
         const double low = model.ResonanceHz(inputs.cmaxPF * 1e-12);
         const double high = model.ResonanceHz(inputs.cminPF * 1e-12);
         if (std::isfinite(low) && std::isfinite(high) && high > low) {
