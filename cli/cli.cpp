@@ -5,6 +5,7 @@
 #include "report/reportfile.h"
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
+#include "version.h"
 
 #include <map>
 #include <optional>
@@ -19,6 +20,7 @@ constexpr const char *kUsage =
     "              [--lang it|en] [-o FILE]\n"
     "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE]\n"
     "  quadrix-cli --help\n"
+    "  quadrix-cli --version\n"
     "\n"
     "The first form fills the six inputs of the loop (number of turns, edge\n"
     "length of the frame, distance between turns centre to centre, wire\n"
@@ -51,6 +53,7 @@ struct Options {
     std::map<std::string, std::string> values; // options that take a value
     bool calc = false;
     bool help = false;
+    bool version = false;
 };
 
 bool TakesValue(const std::string &name)
@@ -77,6 +80,10 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
         }
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version" && !value) {
+            options.version = true;
             continue;
         }
         if (name == "--calc") {
@@ -141,7 +148,7 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     Options options;
     int language = 0;
     std::optional<std::string> problem = Parse(args, options);
-    if (!problem && !options.help)
+    if (!problem && !options.help && !options.version)
         problem = Check(options, language);
     if (problem) {
         err << "quadrix-cli: " << *problem << "\nTry 'quadrix-cli --help'.\n";
@@ -149,6 +156,10 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     if (options.help) {
         out << kUsage;
+        return kExitOk;
+    }
+    if (options.version) {
+        out << "quadrix " QUADRIX_VERSION "\n";
         return kExitOk;
     }
 
