@@ -16,6 +16,7 @@ packages=(
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
   x11-utils                                   # xlsclients, xwininfo, xprop for scripts/e2e.sh, package.sh
+  file                                        # cpack -G DEB finds the programs with it
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)
   man-db openbox                              # man pages; a window manager for the WM_CLASS check
 )
