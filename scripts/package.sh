@@ -65,8 +65,8 @@ deb=${debs[0]}
 say "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
 # lintian: no error, no warning. Every tag is shown (-I: info too).
-if ! lintian --fail-on error,warning -I --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1; then
-    cat "$work/lintian.txt" >&2
+if ! lintian --fail-on error,warning -I --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+    cat "$work/lintian.txt" "$work/lintian.err" >&2
     fail "lintian found errors or warnings"
 fi
 if [ -s "$work/lintian.txt" ]; then
@@ -80,7 +80,9 @@ fi
 tree=$work/tree
 dpkg-deb -x "$deb" "$tree"
 
-# Hardening of both programs, read from the files themselves.
+# Hardening of both programs, read from the files themselves; fortification
+# from the compile commands, since a program whose calls all have buffers
+# of unknown size has no fortified (_chk) call to show for it.
 for program in usr/lib/quadrix/quadrix usr/bin/quadrix-cli; do
     file=$tree/$program
     [ -f "$file" ] || fail "$program is not in the package"
@@ -93,9 +95,16 @@ for program in usr/lib/quadrix/quadrix usr/bin/quadrix-cli; do
     grep -q 'GNU_RELRO' <<<"$segments" || fail "$program has no read-only relocations (relro)"
     grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$program is not bound now (-z now)"
     grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-    grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$symbols" || fail "$program uses no fortified function (_FORTIFY_SOURCE)"
-    say "$program: PIE, relro, bind now, stack protector, fortified ($(grep -Eo ' __[a-z_]+_chk' <<<"$symbols" | sort -u | tr -d ' ' | tr '\n' ' '))"
+    fortified=$(awk '{ sub(/@.*/, "", $8); if ($8 ~ /^__.*_chk$/) print $8 }' <<<"$symbols" | sort -u | tr '\n' ' ')
+    say "$program: PIE, relro, bind now, stack protector; fortified calls: ${fortified:-none}"
 done
+commands=$build/compile_commands.json
+[ -f "$commands" ] || fail "$commands is missing"
+total=$(grep -c '"command"' "$commands")
+flagged=$(grep '"command"' "$commands" | grep -e '-D_FORTIFY_SOURCE=2' | grep -c -e '-fstack-protector-strong' || true)
+[ "$flagged" -eq "$total" ] ||
+    fail "$((total - flagged)) of $total compile commands lack -D_FORTIFY_SOURCE=2 -fstack-protector-strong (configure with -DQUADRIX_DEB_BUILDFLAGS=ON)"
+say "all $total compile commands have -D_FORTIFY_SOURCE=2 -fstack-protector-strong"
 
 # Desktop entry and metainfo as packaged. desktop-file-validate's hints are
 # suggestions (shown); errors and warnings fail.
