@@ -57,6 +57,7 @@ public:
     }
     bool ShellOpen(const QString &) override { return false; }
     bool SetClipboardText(const QString &) override { return false; }
+    bool SetClipboardImage(const QImage &) override { return false; }
     bool StartProgram(const QString &) override { return false; }
     int RunModal(QDialog &) override { return 0; }
     QString ProgramFilePath() override { return QCoreApplication::applicationFilePath(); }

@@ -26,10 +26,8 @@ QString ToText(const std::string &text) { return QString::fromUtf8(text.data(), 
 QRect ToRect(const GraphRect &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 // The design metrics of a face, read once from the font file at a large
-// reference size: the em over the cell height (ascent + descent) and the
-// advance of each character in ems. Unhinted advances scale linearly, so a
-// width at any height is a few multiplications, with no font engine made
-// for every height that the fitting tries.
+// reference size: the em over the cell height (ascent + descent), which
+// turns a cell height into the font's size.
 class FaceMetrics {
 public:
     explicit FaceMetrics(const QString &face)
@@ -57,30 +55,10 @@ public:
     double EmPerCell() const { return m_emPerCell; }
     bool IsValid() const { return m_raw.isValid(); }
 
-    // Advance of a character (one code point) in ems.
-    double Advance(char32_t c)
-    {
-        const auto it = m_advances.find(c);
-        if (it != m_advances.end())
-            return it->second;
-        double advance = 0.0;
-        const QString text = QString::fromUcs4(&c, 1);
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(text);
-        if (!glyphs.isEmpty()) {
-            const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
-            for (const QPointF &a : advances)
-                advance += a.x();
-        }
-        advance /= kReference;
-        m_advances.emplace(c, advance);
-        return advance;
-    }
-
 private:
     static constexpr int kReference = 2048;
     QRawFont m_raw;
     double m_emPerCell = 1.0;
-    std::map<char32_t, double> m_advances;
 };
 
 double EmPixels(int cellHeight, const QString &face) { return cellHeight * FaceMetrics::Of(face).EmPerCell(); }
@@ -106,8 +84,8 @@ QFont QtCanvas::ToQFont(const GraphFont &font, const QPaintDevice *device)
     return q;
 }
 
-QtCanvas::QtCanvas(QPainter *painter, QPaintDevice *device)
-    : m_painter(painter), m_device(device)
+QtCanvas::QtCanvas(QPainter *painter, QPaintDevice *device, bool joinLines)
+    : m_painter(painter), m_device(device), m_joinLines(joinLines && painter)
 {
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -116,6 +94,20 @@ QtCanvas::QtCanvas(QPainter *painter, QPaintDevice *device)
         ApplyPen();
         ApplyBackground();
     }
+}
+
+QtCanvas::~QtCanvas() { FlushLines(); }
+
+void QtCanvas::FlushLines()
+{
+    if (m_polyline.size() < 2) {
+        m_polyline.clear();
+        return;
+    }
+    if (m_painterHasTextPen)
+        ApplyPen();
+    m_painter->drawPolyline(m_polyline);
+    m_polyline.clear();
 }
 
 void QtCanvas::ApplyPen()
@@ -153,6 +145,7 @@ void QtCanvas::ApplyBackground()
 void QtCanvas::FillRect(const GraphRect &r, Rgb color)
 {
     m_background = ToColor(color);
+    FlushLines();
     if (m_painter) {
         m_painter->fillRect(ToRect(r), m_background);
         ApplyBackground();
@@ -161,6 +154,7 @@ void QtCanvas::FillRect(const GraphRect &r, Rgb color)
 
 void QtCanvas::SetPen(const GraphPen &pen)
 {
+    FlushLines();
     m_pen = pen;
     ApplyPen();
 }
@@ -172,6 +166,7 @@ void QtCanvas::SetFont(const GraphFont &font)
     m_font = font;
     m_qfont.reset();
     m_metrics.reset();
+    m_metricsF.reset();
     m_painterFontStale = m_painter != nullptr;
 }
 
@@ -189,6 +184,13 @@ QFontMetrics &QtCanvas::Metrics()
     return *m_metrics;
 }
 
+QFontMetricsF &QtCanvas::MetricsF()
+{
+    if (!m_metricsF)
+        m_metricsF.emplace(CurrentQFont(), m_device);
+    return *m_metricsF;
+}
+
 void QtCanvas::SelectIntoPainter()
 {
     if (m_painter && m_painterFontStale) {
@@ -197,12 +199,20 @@ void QtCanvas::SelectIntoPainter()
     }
 }
 
-void QtCanvas::MoveTo(int x, int y) { m_position = QPoint(x, y); }
+void QtCanvas::MoveTo(int x, int y)
+{
+    FlushLines();
+    m_position = QPoint(x, y);
+}
 
 void QtCanvas::LineTo(int x, int y)
 {
     const QPoint to(x, y);
-    if (m_painter) {
+    if (m_joinLines) {
+        if (m_polyline.isEmpty())
+            m_polyline << m_position;
+        m_polyline << to;
+    } else if (m_painter) {
         if (m_painterHasTextPen)
             ApplyPen();
         m_painter->drawLine(m_position, to);
@@ -227,29 +237,20 @@ void QtCanvas::SetTransparent(bool transparent)
 
 int QtCanvas::TextWidth(const std::string &text)
 {
-    // The sum of the characters' advances, each rounded to whole pixels, as a
-    // device context measures; no kerning. A number of three hundred digits
-    // costs three hundred additions, and no font has to be made for it.
-    const QString s = ToText(text);
-    const QString face = ToText(m_font.face);
-    if (m_font.height > 0 && FaceMetrics::Of(face).IsValid()) {
-        FaceMetrics &metrics = FaceMetrics::Of(face);
-        const double em = EmPixels(m_font.height, face);
-        double total = 0;
-        for (const char32_t c : s.toUcs4())
-            total += std::floor(metrics.Advance(c) * em + 0.5);
-        return static_cast<int>(std::min(total, 1073741824.0));
-    }
-    long long total = 0;
-    for (const char32_t c : s.toUcs4())
-        total += Metrics().horizontalAdvance(QString::fromUcs4(&c, 1));
-    return static_cast<int>(std::clamp<long long>(total, 0, 1 << 30));
+    // Measured with the very font and metrics that draw it (unhinted
+    // advances, not rounded character by character), rounded up: a text
+    // always fits the width it measures, and a visible one never measures 0.
+    const double width = std::ceil(MetricsF().horizontalAdvance(ToText(text)));
+    if (!(width > 0))
+        return 0;
+    return static_cast<int>(std::min(width, 1073741824.0));
 }
 
 void QtCanvas::DrawText(const std::string &text, const GraphRect &r, unsigned flags)
 {
     if (!m_painter)
         return;
+    FlushLines();
     int align = (flags & kTextRight) ? Qt::AlignRight : Qt::AlignLeft;
     if (flags & kTextBottom)
         align |= Qt::AlignBottom;
@@ -268,6 +269,7 @@ void QtCanvas::TextOut(int x, int y, const std::string &text)
 {
     if (!m_painter)
         return;
+    FlushLines();
     SelectIntoPainter();
     const int ascent = Metrics().ascent();
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPoint>
+#include <QPolygon>
 
 #include <optional>
 
@@ -22,7 +23,12 @@ public:
     // painter, when given, must be active on device. The canvas starts with a
     // solid black pen of width 1, the device's default font, black text on an
     // opaque white background, as a fresh device context does.
-    QtCanvas(QPainter *painter, QPaintDevice *device);
+    // joinLines = true draws each run of LineTo calls as one polyline (for
+    // vector output, where the curve is then one path of all its points).
+    QtCanvas(QPainter *painter, QPaintDevice *device, bool joinLines = false);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas &) = delete;
+    QtCanvas &operator=(const QtCanvas &) = delete;
 
     void FillRect(const GraphRect &r, Rgb color) override;
     GraphPen Pen() const override { return m_pen; }
@@ -50,6 +56,8 @@ private:
     // selects many heights and only measures them.
     const QFont &CurrentQFont();
     QFontMetrics &Metrics();
+    QFontMetricsF &MetricsF();
+    void FlushLines();
     void SelectIntoPainter();
 
     QPainter *m_painter;
@@ -58,6 +66,9 @@ private:
     GraphFont m_font;
     std::optional<QFont> m_qfont;
     std::optional<QFontMetrics> m_metrics;
+    std::optional<QFontMetricsF> m_metricsF;
+    bool m_joinLines = false;
+    QPolygon m_polyline;
     bool m_painterFontStale = false;
     bool m_painterHasTextPen = false;
     QColor m_background = Qt::white;

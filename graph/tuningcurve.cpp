@@ -3,6 +3,7 @@
 
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
+#include "graph/curvedata.h"
 
 #include <cmath>
 
@@ -43,6 +44,16 @@ bool AxisMap::PixelWithin(double value, int low, int high, int *pixel) const
     return true;
 }
 
+GraphRange ReadGraphRange(const LoopForm &form)
+{
+    GraphRange r;
+    r.cmax = form.GetNumber(IDC_CMAX) / 1e12;
+    r.cmin = form.GetNumber(IDC_CMIN) / 1e12;
+    r.fmin = form.GetNumber(IDC_FMIN) * 1000;
+    r.fmax = form.GetNumber(IDC_FMAX) * 1000;
+    return r;
+}
+
 void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, const GraphLayout &layout)
 {
     canvas.FillRect(P, kGraphBackground);
@@ -70,12 +81,8 @@ void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, co
         o += step;
     }
 
-    const double cmax = form.GetNumber(IDC_CMAX) / 1e12;
-    const double cmin = form.GetNumber(IDC_CMIN) / 1e12;
-    const double fmin = form.GetNumber(IDC_FMIN) * 1000;
-    const double fmax = form.GetNumber(IDC_FMAX) * 1000;
-
-    if (!(cmin > 0 && cmax > 0 && fmin > 0 && fmax > 0 && cmax != cmin && fmin != fmax)) {
+    const GraphRange range = ReadGraphRange(form);
+    if (!range.Drawable()) {
         canvas.SetPen(oldPen);
         return;
     }
@@ -83,7 +90,7 @@ void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, co
     canvas.SetPen(GraphPen{PenStyle::Solid, 1, kCurveColor});
     canvas.SetTextColor(kCurveColor);
     const GraphFont oldFont = canvas.Font();
-    DrawTuningCurve(form, canvas, P, layout, cmin, cmax, fmin, fmax);
+    DrawTuningCurve(form, canvas, P, layout, range.cmin, range.cmax, range.fmin, range.fmax);
     canvas.SetFont(oldFont);
     canvas.SetPen(oldPen);
 }
@@ -91,7 +98,6 @@ void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, co
 void DrawTuningCurve(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, const GraphLayout &layout,
                      double cmin, double cmax, double fmin, double fmax)
 {
-    const double dC = (cmax - cmin) / 100;
     const double W = static_cast<double>(P.right) - P.left;
     const double H = static_cast<double>(P.bottom) - P.top;
     const double kx = W / (cmax - cmin);
@@ -108,19 +114,17 @@ void DrawTuningCurve(const LoopForm &form, GraphCanvas &canvas, const GraphRect 
     // The curve, until its first point outside the plot.
     const AxisMap xAxis(P.left, +1, kx, cmin);
     const AxisMap yAxis(P.bottom, -1, ky, fmin);
-    double cs = cmin;
-    for (int n = 0; n <= 100; ++n) {
-        const double f = FrequencyForCapacitance(form, cs);
+    ForEachCurvePoint(form, cmin, cmax, [&](int n, double cs, double f) {
         int x = 0;
         int y = 0;
         if (!xAxis.PixelWithin(cs, P.left, P.right, &x) || !yAxis.PixelWithin(f, P.top, P.bottom, &y))
-            break;
+            return false;
         if (n == 0)
             canvas.MoveTo(x, y);
         else
             canvas.LineTo(x, y);
-        cs += dC;
-    }
+        return true;
+    });
 
     canvas.SetTransparent(true);
 

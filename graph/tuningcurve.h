@@ -28,6 +28,19 @@ struct GraphLayout {
     GraphFont numberFont; // turned 45 degrees: capacitance numbers
 };
 
+// The four ends of the graph's axes as read from the fields: capacitances in
+// farads, frequencies in hertz.
+struct GraphRange {
+    double cmin = 0;
+    double cmax = 0;
+    double fmin = 0;
+    double fmax = 0;
+    // Whether the curve, titles and numbers are drawn: all four positive and
+    // two different ends on each axis.
+    bool Drawable() const { return cmin > 0 && cmax > 0 && fmin > 0 && fmax > 0 && cmax != cmin && fmin != fmax; }
+};
+GraphRange ReadGraphRange(const LoopForm &form);
+
 // Paints the plot rectangle P (the client area less the margins) from the
 // fields. The canvas's pen and font are the same afterwards as before.
 void DrawGraph(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P, const GraphLayout &layout);

@@ -6,6 +6,7 @@
 #include "graph/readout.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QIcon>
@@ -80,6 +81,14 @@ protected:
                 owner->UpdateReadout(p.x(), p.y(), P);
         }
         QDialog::mouseMoveEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (GraphOwner *owner = m_vista.m_pOwner) {
+            owner->OnGraphContextMenu(event->globalPos());
+            event->accept();
+        }
     }
 
     void keyPressEvent(QKeyEvent *event) override

@@ -46,6 +46,9 @@ public:
     virtual void CloseGraphWindow() = 0;
     // F1 without Shift, Ctrl or Alt in the graph window.
     virtual void OnGraphHelp() = 0;
+    // The right button (or the menu key) over the graph window, at a point
+    // in screen coordinates.
+    virtual void OnGraphContextMenu(QPoint globalPos) = 0;
 };
 
 class VistaWindow;

@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
   qt6-qpa-plugins                             # offscreen and xcb platforms
+  qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
@@ -16,9 +17,11 @@ packages=(
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
   x11-utils                                   # xlsclients, xwininfo, xprop for scripts/e2e.sh, package.sh
+  openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
+  libxml2-utils                               # xmllint, to parse exported SVG
   file                                        # cpack -G DEB finds the programs with it
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)
-  man-db openbox                              # man pages; a window manager for the WM_CLASS check
+  man-db                                      # man pages
 )
 
 missing=()

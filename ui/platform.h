@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDialog;
+class QImage;
 class QWidget;
 
 namespace quadrix {
@@ -49,6 +50,9 @@ public:
 
     // Puts plain text on the clipboard; false when that failed.
     virtual bool SetClipboardText(const QString &text) = 0;
+
+    // Puts a picture on the clipboard; false when that failed.
+    virtual bool SetClipboardImage(const QImage &image) = 0;
 
     // Starts a program as a separate process; false when it could not start.
     virtual bool StartProgram(const QString &program) = 0;

@@ -4,6 +4,7 @@
 #include "report/qtprintdevice.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -78,6 +80,13 @@ public:
         while (suffix.startsWith(QLatin1Char('.')))
             suffix.remove(0, 1);
         dialog.setDefaultSuffix(suffix.toLower());
+        // A file type chosen in the dialog gives a name typed without an
+        // extension that type's extension ("Image SVG (*.svg)" -> .svg).
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString &filter) {
+            static const QRegularExpression single(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)\\)$"));
+            const QRegularExpressionMatch match = single.match(filter);
+            dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1).toLower() : suffix.toLower());
+        });
         if (!options.confirmOverwrite)
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!options.proposedName.isEmpty())
@@ -100,6 +109,15 @@ public:
         if (!clipboard)
             return false;
         clipboard->setText(text);
+        return true;
+    }
+
+    bool SetClipboardImage(const QImage &image) override
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard || image.isNull())
+            return false;
+        clipboard->setImage(image);
         return true;
     }
 

@@ -25,6 +25,8 @@
 #include <vector>
 
 class QAction;
+class QByteArray;
+class QImage;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -152,8 +154,25 @@ public:
     void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override;
     void UpdateReadout(int x, int y, const GraphRect &P) override;
     void OnGraphHelp() override;
+    void OnGraphContextMenu(QPoint globalPos) override;
+
+    // The graph window's context menu in the face's language, made anew for
+    // each use and owned by parent. One place builds it: a new item is one
+    // more row there.
+    QMenu *MakeGraphContextMenu(QWidget *parent);
+    // Its commands.
+    void OnGraphCopyPicture();
+    void OnGraphSavePicture();
+    void OnGraphExportData();
+    // The picture the graph window shows now, at its size and pixel ratio;
+    // a null image while the window is closed.
+    QImage GraphPicture() const;
 
 private:
+    // Writes bytes to a file chosen by the user as reports are written, and
+    // tells the user when that failed.
+    void WriteGraphFile(const QString &path, const QByteArray &bytes);
+
     int m_marginX = 0;
     int m_marginY = 0;
     GraphFont m_labelFont;

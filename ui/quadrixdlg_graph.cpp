@@ -4,11 +4,17 @@
 // asks of the dialog (which holds the fields, the margins and the fonts).
 #include "quadrixdlg.h"
 
+#include "graph/curvedata.h"
+#include "graph/graphpicture.h"
 #include "graph/readout.h"
 #include "graph/tuningcurve.h"
+#include "report/reportfile.h"
 #include "res/maintemplate.h"
 #include "ui/platform.h"
 
+#include <QFile>
+#include <QImage>
+#include <QMenu>
 #include <QSize>
 
 namespace quadrix {
@@ -82,5 +88,108 @@ void CQuadrixDlg::UpdateReadout(int x, int y, const GraphRect &P)
 }
 
 void CQuadrixDlg::OnGraphHelp() { OnCommand(ID_HELP); }
+
+// ---- the graph's context menu: copy and export ----
+
+QMenu *CQuadrixDlg::MakeGraphContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("graphMenu"));
+    const auto add = [this, menu](const char *italian, const char *english, void (CQuadrixDlg::*command)()) {
+        QAction *action = menu->addAction(QString::fromUtf8(Lang(m_nLanguage, italian, english)));
+        // Run once the menu has closed, outside its own event handling.
+        connect(action, &QAction::triggered, this, command, Qt::QueuedConnection);
+        return action;
+    };
+    add("Copia immagine", "Copy picture", &CQuadrixDlg::OnGraphCopyPicture);
+    add("Salva immagine...", "Save picture...", &CQuadrixDlg::OnGraphSavePicture);
+    add("Esporta dati...", "Export data...", &CQuadrixDlg::OnGraphExportData);
+    return menu;
+}
+
+void CQuadrixDlg::OnGraphContextMenu(QPoint globalPos)
+{
+    QWidget *window = m_graph.Window();
+    if (!window)
+        return;
+    QMenu *menu = MakeGraphContextMenu(window);
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPos);
+}
+
+QImage CQuadrixDlg::GraphPicture() const
+{
+    const QWidget *window = m_graph.Window();
+    if (!window)
+        return {};
+    return RenderGraphImage(m_form, GraphLayout{m_marginX, m_marginY, m_labelFont, m_numberFont}, window->size(),
+                            window->devicePixelRatioF());
+}
+
+void CQuadrixDlg::OnGraphCopyPicture()
+{
+    const QImage picture = GraphPicture();
+    if (!picture.isNull())
+        m_platform.SetClipboardImage(picture);
+}
+
+namespace {
+
+bool IsSvgName(const QString &path) { return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive); }
+
+} // namespace
+
+void CQuadrixDlg::OnGraphSavePicture()
+{
+    if (!m_graph.IsWindow())
+        return;
+    FileDialogOptions options;
+    options.save = true;
+    options.filter = QString::fromUtf8(Lang(m_nLanguage, "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
+                                            "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||"));
+    options.defaultExtension = QStringLiteral("png");
+    options.proposedName = QStringLiteral("Quadrix");
+    options.confirmOverwrite = true;
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(m_graph.Window(), options);
+    if (!choice || !m_graph.IsWindow())
+        return;
+    const GraphLayout layout{m_marginX, m_marginY, m_labelFont, m_numberFont};
+    const QByteArray bytes = IsSvgName(choice->fullPath)
+                                 ? RenderGraphSvg(m_form, layout, m_graph.Window()->size())
+                                 : EncodePng(GraphPicture());
+    WriteGraphFile(choice->fullPath, bytes);
+}
+
+void CQuadrixDlg::OnGraphExportData()
+{
+    FileDialogOptions options;
+    options.save = true;
+    options.filter = QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
+                                            "CSV data (*.csv)|*.csv|All files (*.*)|*.*||"));
+    options.defaultExtension = QStringLiteral("csv");
+    options.proposedName = QStringLiteral("Quadrix");
+    options.confirmOverwrite = true;
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(m_graph.Window(), options);
+    if (!choice)
+        return;
+    const std::string csv = CurveCsv(m_form);
+    WriteGraphFile(choice->fullPath, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+void CQuadrixDlg::WriteGraphFile(const QString &path, const QByteArray &bytes)
+{
+    QWidget *owner = m_graph.Window() ? m_graph.Window() : static_cast<QWidget *>(this);
+    if (bytes.isEmpty()) {
+        m_platform.MessageBox(owner, QString::fromStdString(FileErrorText(FileErrorCause::Generic, path.toStdString())),
+                              MessageIcon::Stop);
+        return;
+    }
+    const SaveResult result = SaveReportFile(QFile::encodeName(path).toStdString(),
+                                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (result.ok())
+        return;
+    m_platform.MessageBox(owner, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
+                          result.stage == SaveResult::Stage::Open ? MessageIcon::Warning : MessageIcon::Stop);
+}
 
 } // namespace quadrix

@@ -60,11 +60,13 @@ public:
         m_vista.Destroy();
     }
     void OnGraphHelp() override { ++helps; }
+    void OnGraphContextMenu(QPoint globalPos) override { menus.push_back(globalPos); }
 
     MemoryLoopForm form;
     int marginX = 0, marginY = 0, paints = 0, helps = 0;
     GraphFont label, number;
     std::vector<QPoint> moves;
+    std::vector<QPoint> menus;
 
 private:
     CVista &m_vista;

@@ -7,6 +7,7 @@
 #include "ui/platform.h"
 #include "report/printdevice.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,12 @@ public:
         return clipboardSucceeds;
     }
 
+    bool SetClipboardImage(const QImage &image) override
+    {
+        clipboardImage = image;
+        return clipboardSucceeds;
+    }
+
     bool StartProgram(const QString &program) override
     {
         started << program;
@@ -79,6 +86,7 @@ public:
     QStringList opened;
     QStringList started;
     QString clipboard;
+    QImage clipboardImage;
     bool shellOpenSucceeds = true;
     bool clipboardSucceeds = true;
     bool startSucceeds = true;
