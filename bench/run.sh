@@ -7,6 +7,7 @@
 #   opening a ~1 KB report                      vs a 1 GiB file
 #   one graph paint / resize                    vs bare QPainter drawing
 #   idle CPU time and wake-ups (bench/idle)     vs an idle Qt window
+#   refined estimates of the example, 30 turns  vs their goals (50 ms, 500 ms)
 #
 #   bench/run.sh
 #
@@ -29,7 +30,7 @@ cli_runs=21
 echo "building ..." >&2
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j2 --target quadrix quadrix-cli graph_bench bench_launch bench_floor bench_quadrix \
-  open_bench >/dev/null
+  open_bench physics_bench >/dev/null
 bin=build/bench
 
 platform="${QUADRIX_BENCH_PLATFORM:-}"
@@ -157,6 +158,18 @@ while read -r what size _ paint _ _ bare _ _ _ _ resize _ _ _; do
   row "Graph resize $size (font refit + paint)" "$resize us" "$bare us (bare QPainter)" "$(ratio "$resize" "$bare")"
 done <"$work/graph"
 stop_xvfb
+
+# ---- refined estimates ----
+echo "refined estimates: 21 runs of each loop ..." >&2
+"$bin/physics_bench" 21 >"$work/physics"
+physics_row() {
+  local ms
+  ms=$(value "$1" "$work/physics")
+  row "Refined estimates, $2 (median of 21)" "$ms ms" "$3 ms (goal)" "$(ratio "$ms" "$3")"
+}
+physics_row example "example, 7 turns" 50
+physics_row turns30 "30 turns, s/d = 10" 500
+physics_row turns30close "30 turns, s/d = 1.5" 500
 
 # ---- idle ----
 if [ "$idle_seconds" -gt 0 ]; then

@@ -1,9 +1,115 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder body: the deck is filled in behind this interface.
+// The NEC-2 deck writer. Card formats after G. J. Burke and A. J. Poggio,
+// "Numerical Electromagnetics Code (NEC) — Method of Moments", Part III:
+// User's Guide, Lawrence Livermore National Laboratory, 1981.
 #include "necdeck.h"
+
+#include "vec3.h"
+
+#include "calc/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace quadrix::physics {
 
-std::string NecDeck(const RefinedInputs &) { return std::string(); }
+namespace {
+
+// Locale-free scientific notation with `digits` after the point.
+std::string Sci(double value, int digits)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
+
+std::string Coordinate(double metres) { return FormatFixed(metres, 7); }
+
+} // namespace
+
+NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
+{
+    NecSegmentation s;
+    const double r = loop.wireDiameterM / 2;
+    const double side = std::hypot(loop.edgeM, loop.spacingM / 4);
+    if (segmentsPerSide > 0)
+        s.perSide = segmentsPerSide;
+    else
+        s.perSide = std::clamp(static_cast<int>(std::floor(side / (4 * r))), 1, 20);
+    // The closing wire: segments about as long as the sides' and not
+    // shorter than 2 radii, an odd count so that one lies in the middle.
+    const double closing = loop.turns * loop.spacingM;
+    const double target = side / s.perSide;
+    int n = std::max(1, static_cast<int>(std::lround(closing / target)));
+    while (n > 1 && closing / n < 2 * r)
+        --n;
+    if (n % 2 == 0)
+        n = n > 1 ? n - 1 : 1;
+    s.closing = n;
+    return s;
+}
+
+std::string NecDeck(const RefinedInputs &inputs) { return NecDeck(inputs, NecDeckOptions()); }
+
+std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
+{
+    const LoopGeometry &loop = inputs.loop;
+    const LoopModel model(loop);
+    if (!std::isfinite(model.SelfCapacitanceF()))
+        return std::string();
+    const NecSegmentation seg = NecSegmentsFor(loop, options.segmentsPerSide);
+    const std::vector<Point3> corners = HelixCorners(loop);
+    const double r = loop.wireDiameterM / 2;
+
+    double start = options.startHz, stop = options.stopHz;
+    if (!(start > 0) || !(stop > start)) {
+        const double low = model.ResonanceHz(inputs.cmaxPF * 1e-12);
+        const double high = model.ResonanceHz(inputs.cminPF * 1e-12);
+        if (std::isfinite(low) && std::isfinite(high) && high > low) {
+            start = 0.9 * low;
+            stop = 1.1 * high;
+        } else {
+            const double sr = model.SelfResonanceHz();
+            start = 0.5 * sr;
+            stop = 1.5 * sr;
+        }
+    }
+    const int steps = options.steps > 1 ? options.steps : 41;
+    const double ratio = std::pow(stop / start, 1.0 / (steps - 1));
+
+    const int sides = 4 * loop.turns;
+    std::string d;
+    d += "CM Square multi-turn loop (Quadrix): " + std::to_string(loop.turns) + " turns, edge " +
+         FormatFixed(loop.edgeM, 4) + " m, spacing " + FormatFixed(loop.spacingM * 1000, 3) + " mm, wire " +
+         FormatFixed(loop.wireDiameterM * 1000, 3) + " mm\n";
+    d += "CM A square helix (each side rises a quarter of the spacing), tags 1-" + std::to_string(sides) +
+         " in winding order;\n";
+    d += "CM tag " + std::to_string(sides + 1) +
+         ": the straight closing wire between the terminals, source on its middle segment\n";
+    d += "CM (put the tuning capacitor there). Bare copper (LD 5), free space, no ground.\n";
+    d += "CM Segments: " + std::to_string(seg.perSide) + " per side, " + std::to_string(seg.closing) +
+         " on the closing wire. NEC-2 is unreliable for such\n";
+    d += "CM small loops at low frequency (segments below about 5e-5 wavelength); its LD 5 loss\n";
+    d += "CM ignores the proximity effect of the turns.\n";
+    d += "CE\n";
+    for (int i = 0; i < sides; ++i) {
+        const Point3 &a = corners[static_cast<size_t>(i)], &b = corners[static_cast<size_t>(i) + 1];
+        d += "GW " + std::to_string(i + 1) + " " + std::to_string(seg.perSide) + " " + Coordinate(a.x) + " " +
+             Coordinate(a.y) + " " + Coordinate(a.z) + " " + Coordinate(b.x) + " " + Coordinate(b.y) + " " +
+             Coordinate(b.z) + " " + Sci(r, 6) + "\n";
+    }
+    const Point3 &a = corners.back(), &b = corners.front();
+    d += "GW " + std::to_string(sides + 1) + " " + std::to_string(seg.closing) + " " + Coordinate(a.x) + " " +
+         Coordinate(a.y) + " " + Coordinate(a.z) + " " + Coordinate(b.x) + " " + Coordinate(b.y) + " " +
+         Coordinate(b.z) + " " + Sci(r, 6) + "\n";
+    d += "GE 0\n";
+    d += "LD 5 0 0 0 " + Sci(1 / kCopperResistivity, 6) + "\n";
+    d += "EX 0 " + std::to_string(sides + 1) + " " + std::to_string(seg.closing / 2 + 1) + " 0 1 0\n";
+    d += "FR 1 " + std::to_string(steps) + " 0 0 " + FormatFixed(start / 1e6, 6) + " " + FormatFixed(ratio, 9) + "\n";
+    d += "XQ\n";
+    d += "EN\n";
+    return d;
+}
 
 } // namespace quadrix::physics

@@ -11,7 +11,25 @@
 
 namespace quadrix::physics {
 
-// The deck as text, '\n' line ends.
+struct NecDeckOptions {
+    int segmentsPerSide = 0;   // 0: 20, fewer where a segment would be shorter than 4 wire radii
+    double startHz = 0;        // 0 (either end): the sweep covers the tuning range
+    double stopHz = 0;         //   and 10 % beyond each end
+    int steps = 0;             // frequencies of the sweep, multiplicative steps; 0: 41
+};
+
+// The deck as text, '\n' line ends. Tags: the sides of the helix are wires 1
+// to 4N in winding order, the closing wire is 4N + 1 with the source on its
+// middle segment. Empty when the inputs do not describe a loop the model
+// takes.
 std::string NecDeck(const RefinedInputs &inputs);
+std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options);
+
+// The segments of the sides and of the closing wire the deck uses.
+struct NecSegmentation {
+    int perSide = 0;
+    int closing = 0;
+};
+NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide = 0);
 
 } // namespace quadrix::physics

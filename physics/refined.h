@@ -12,6 +12,7 @@
 // capacitor.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class LoopForm;
 
 namespace physics {
 
+class RowModel;
+
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
     double edgeM = 0;           // side of a turn, wire centre line, metres
@@ -29,12 +32,18 @@ struct LoopGeometry {
     double wireDiameterM = 0;   // metres
 };
 
+// The loops the model takes: 1 to kMaxTurns turns, wires that do not touch
+// (spacing above the diameter) and an edge of at least kMinEdgeInDiameters
+// wire diameters (the thin-wire models need wires long against their width).
+inline constexpr int kMaxTurns = 100;
+inline constexpr double kMinEdgeInDiameters = 20;
+
 struct Point3 {
     double x = 0, y = 0, z = 0; // metres
 };
 
 // The corner points of the helix from the first terminal to the second: 4N+1
-// points (the last lies s above the first). The closing wire runs from the
+// points (the last lies N·s above the first). The closing wire runs from the
 // last point back to the first.
 std::vector<Point3> HelixCorners(const LoopGeometry &loop);
 
@@ -60,7 +69,14 @@ struct RefinedInputs {
 // cheap, so a whole tuning curve costs little more than one point.
 class LoopModel {
 public:
+    // Each side is cut into pieces for the capacitance and the partial
+    // inductances: 8, down to 4 for many turns (the self-capacitance then
+    // moves by under 0.5 %).
+    static int PiecesPerSideFor(int turns);
+
+    // A geometry the model does not take (see kMaxTurns) gives NaN figures.
     explicit LoopModel(const LoopGeometry &loop);
+    LoopModel(const LoopGeometry &loop, int piecesPerSide);
 
     const LoopGeometry &Geometry() const { return m_loop; }
     double InductanceH(double frequencyHz) const;   // external + internal at f
@@ -72,7 +88,16 @@ public:
     double DcResistanceOhm() const;
     double LossResistanceOhm(double frequencyHz) const;
     double RadiationResistanceOhm(double frequencyHz) const;
-    // The tuned point for a tuning capacitance in pF.
+    // The loss of the helix at f over its skin-effect loss alone (1 at DC).
+    double ProximityFactor(double frequencyHz) const;
+    // Whether the small-loop radiation resistance holds at f (perimeter
+    // below λ/10).
+    bool SmallLoop(double frequencyHz) const;
+    // The frequency at which L(f) resonates with the tuning capacitance (F)
+    // plus the self-capacitance; NaN when the sum is not positive.
+    double ResonanceHz(double capacitanceF) const;
+    // The tuned point for a tuning capacitance in pF (all figures NaN when
+    // it is not a positive number).
     TuningPoint Tune(double capacitancePF) const;
 
 private:
@@ -80,6 +105,9 @@ private:
     double m_inductanceLf = 0;
     double m_inductanceHf = 0;
     double m_selfCapacitance = 0;
+    double m_wireLength = 0;
+    double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
+    std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
 };
 
 struct RefinedFigures {
@@ -96,8 +124,9 @@ struct RefinedFigures {
 // Reads turns, edge (cm), spacing (mm), wire diameter (mm) and the capacitor
 // range (pF) from the form by the number rules, as the loop calculations
 // read them. Empty when they do not describe a loop the model can take (no
-// turn, a size that is not positive, turns that touch); then *why, when
-// given, says which, in English.
+// turn, a size that is not positive, turns that touch, see kMaxTurns); then
+// *why, when given, says which, in English. The capacitances are not tested:
+// a tuning point of one that is not positive has NaN figures.
 std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, std::string *why = nullptr);
 
 RefinedFigures ComputeRefined(const RefinedInputs &inputs);

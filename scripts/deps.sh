@@ -10,6 +10,8 @@ packages=(
   qt6-qpa-plugins                             # offscreen and xcb platforms
   qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
+  libeigen3-dev                               # dense solves of the refined loop model
+  nec2c                                       # NEC-2 field solver, checks the refined model
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back
@@ -17,6 +19,9 @@ packages=(
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
   x11-utils                                   # xlsclients, xwininfo, xprop for scripts/e2e.sh, package.sh
+  qt6-translations-l10n                       # Qt's own texts in Italian (qtbase_it.qm)
+  at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
+  xclip                                       # the clipboard, read by scripts/e2e.sh
   openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
   libxml2-utils                               # xmllint, to parse exported SVG
   file                                        # cpack -G DEB finds the programs with it

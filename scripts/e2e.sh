@@ -3,9 +3,14 @@
 # One end-to-end session of the real quadrix window on a private Xvfb
 # display, driven by real key and mouse events through xdotool:
 #
-#   start, type the example inputs field by field, compute the coil and both
-#   ends of the tuning range, open the graph, save a report (Italian), open it
-#   again, switch to English, save a second report, exit with File > Exit.
+#   start, check over the accessibility bus (AT-SPI) that every field,
+#   button and group box has its Italian name, type the example inputs field
+#   by field (the edge first as "76,5", whose accessible description must say
+#   how it is read), compute the coil, copy the inductance with Ctrl+A Ctrl+C
+#   (read back with xclip), compute both ends of the tuning range, open the
+#   graph, save a report (Italian; Qt's file dialog speaks Italian), copy the
+#   whole report with Ctrl+Shift+C, open it again, switch to English, check
+#   the English names, save a second report, exit with File > Exit.
 #
 # Then it checks the bytes of both saved reports against quadrix-cli's output
 # for the same inputs (and the first one against the golden example report),
@@ -14,11 +19,19 @@
 #
 # Usage: scripts/e2e.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
 # Needs the programs quadrix and quadrix-cli built in BUILD_DIR, and Xvfb,
-# xdotool, xwd (x11-apps), xlsclients and xwininfo (x11-utils) from scripts/deps.sh.
+# xdotool, xwd (x11-apps), xlsclients and xwininfo (x11-utils), xclip,
+# dbus-run-session, at-spi2-core and python3-pyatspi from scripts/deps.sh. The
+# session runs on a private D-Bus session bus with its own accessibility bus.
 # Exits non-zero and says which step failed; a screenshot of the display at
 # that moment is left in BUILD_DIR/e2e-failure.xwd (view it with `xwud -in`).
 # The whole session is bounded by QUADRIX_E2E_SECONDS (default 60).
 set -uo pipefail
+
+# A private session bus for the accessibility bus; everything below runs in it.
+if [ -z "${QUADRIX_E2E_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "e2e: FAILED: dbus-run-session is missing (scripts/deps.sh)" >&2; exit 1; }
+    QUADRIX_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
@@ -31,7 +44,9 @@ cli=$build/cli/quadrix-cli
 golden=$root/tests/report/golden/example_it.txt
 limit=${QUADRIX_E2E_SECONDS:-60}
 
-for tool in Xvfb xdotool xwd xlsclients xwininfo xprop timeout cmp; do
+atspi_launcher=/usr/libexec/at-spi-bus-launcher
+python=/usr/bin/python3
+for tool in Xvfb xdotool xwd xlsclients xwininfo xprop timeout cmp xclip iconv setsid "$atspi_launcher" "$python"; do
     command -v "$tool" >/dev/null || { echo "e2e: FAILED: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
 done
 for file in "$program" "$cli"; do
@@ -48,6 +63,7 @@ start=$(date +%s%N)
 deadline=$((SECONDS + limit))
 xvfb_pid=""
 app_pid=""
+bus_pid=""
 display=""
 
 elapsed() { printf '%d.%02d' $((($(date +%s%N) - start) / 1000000000)) $((($(date +%s%N) - start) / 10000000 % 100)); }
@@ -84,6 +100,10 @@ cleanup() {
         kill "$app_pid" 2>/dev/null
         sleep 0.5
         kill -9 "$app_pid" 2>/dev/null
+    fi
+    # The accessibility bus: its launcher leads a process group of its own.
+    if [ -n "$bus_pid" ] && kill -0 "$bus_pid" 2>/dev/null; then
+        kill -- "-$bus_pid" 2>/dev/null
     fi
     if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null
@@ -152,6 +172,10 @@ display=":$(tr -dc '0-9' <"$work/display")"
 export DISPLAY=$display
 say "Xvfb on $DISPLAY"
 
+# The accessibility bus, on the private session bus and this display.
+setsid "$atspi_launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+bus_pid=$!
+
 # Windows of the server itself, there before any client.
 baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
 
@@ -164,6 +188,7 @@ baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
     # shellcheck disable=SC2086
     exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
         ${QUADRIX_E2E_WRAPPER:-} "$program"
 ) >"$work/quadrix.log" 2>&1 &
 app_pid=$!
@@ -206,6 +231,19 @@ view_command() {
     x key --delay 30 "$@" || fail "could not press $*"
 }
 
+# atspi WHAT...: asks the program over the accessibility bus
+# (scripts/atspi_check.py WHAT...).
+atspi() {
+    timeout 60 "$python" "$root/scripts/atspi_check.py" "$@" || fail "accessibility bus: $*"
+}
+
+# clipboard_is TEXT WHAT: the clipboard holds exactly TEXT.
+clipboard_is() {
+    local got
+    got=$(timeout 10 xclip -o -selection clipboard 2>/dev/null)
+    [ "$got" = "$1" ] || fail "the clipboard holds \"$got\", not $2 \"$1\""
+}
+
 # choose_file TITLE PATH: types PATH into Qt's file dialog and accepts it.
 choose_file() {
     local dialog
@@ -217,11 +255,12 @@ choose_file() {
     wait_closed "$dialog" "the file dialog"
 }
 
-# save_report PATH: File > Save..., PATH, confirmation, new caption.
+# save_report PATH TITLE: File > Save..., PATH into the file dialog called
+# TITLE, confirmation, new caption.
 save_report() {
     local box
     file_command Down Down Return
-    choose_file "Save As" "$1"
+    choose_file "$2" "$1"
     box=$(wait_window window '^quadrix$' "\"Salvato in\" message box") || exit 1
     focus "$box" "the message box"
     x key Return || fail "could not press Return"
@@ -231,6 +270,9 @@ save_report() {
 }
 
 # ---- the session -----------------------------------------------------------
+
+atspi names it
+say "every field, button and group box has its Italian name"
 
 focus "$main" "the main window"
 # The focus starts in the number of turns; Tab follows the template order.
@@ -243,9 +285,21 @@ type_then() {
     x key --delay 15 "$@" || fail "could not press $*"
 }
 type_then 7 Tab
+# The edge as an Italian writes it: read as 76, and the field says so.
+x type --delay 15 "76,5" || fail "could not type 76,5"
+edge='Telaio, Lato telaio [cm]'
+atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
+x key ctrl+a || fail "could not select the edge"
+atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
 type_then 76 Tab
+atspi description "$edge" ""
+say "the edge \"76,5\" was described as read as 76"
 type_then 5 Tab
-type_then 0.5 Return Tab Tab Tab      # inductance computed; on to Cmax
+type_then 0.5 Return Tab Tab          # inductance computed; into it
+x key ctrl+a ctrl+c || fail "could not copy the inductance"
+clipboard_is "114.390" "the inductance"
+say "copied the inductance with the keyboard"
+x key Tab || fail "could not press Tab"  # on to Cmax
 type_then 360 Tab space Tab Tab Tab  # lowest frequency computed; on to Cmin
 type_then 10 Tab space               # highest frequency computed
 say "typed the example and computed"
@@ -255,16 +309,30 @@ graph=$(wait_window window '^Quadrix - Grafico$' "graph window") || exit 1
 say "graph window $graph is open"
 
 report_it=$work/session-it.txt
-save_report "$report_it"
+save_report "$report_it" "Salva come"
 say "saved $report_it"
 
+# The whole report on the clipboard: the saved file's text, as UTF-8 with
+# plain line ends.
+focus "$main" "the main window"
+x key ctrl+shift+c || fail "could not press Ctrl+Shift+C"
+timeout 10 xclip -o -selection clipboard >"$work/clipboard.txt" 2>/dev/null || fail "could not read the clipboard"
+iconv -f WINDOWS-1252 -t UTF-8 "$report_it" | tr -d '\r' >"$work/expected/clipboard.txt"
+cmp -s "$work/clipboard.txt" "$work/expected/clipboard.txt" || {
+    diff "$work/expected/clipboard.txt" "$work/clipboard.txt" | head -n 20 >&2
+    fail "Ctrl+Shift+C did not copy the report as saved"
+}
+say "copied the whole report with Ctrl+Shift+C"
+
 file_command Down Return
-choose_file "Open" "$report_it"
+choose_file "Apri" "$report_it"
 say "opened it again"
 
 view_command Down Down Down Return
+atspi names en
+say "every field, button and group box has its English name"
 report_en=$work/session-en.txt
-save_report "$report_en"
+save_report "$report_en" "Save As"
 say "switched to English and saved $report_en"
 
 file_command Down Down Down Down Return

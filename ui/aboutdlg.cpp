@@ -5,6 +5,8 @@
 #include "ui/hyperlink.h"
 #include "ui/icons.h"
 
+#include "version.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -24,6 +26,12 @@ constexpr int kFrame = 5;
 } // namespace
 
 const char *const CAboutDlg::kWebAddress = "https://quadrix.example.org/";
+
+QString CAboutDlg::ProductLine()
+{
+    return QStringLiteral("Quadrix  -  ") + QStringLiteral(QUADRIX_VERSION) + QStringLiteral("  -  ") +
+           QString::number(QUADRIX_YEAR);
+}
 
 CAboutDlg::CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)> dluX,
                      std::function<int(int)> dluY)
@@ -53,6 +61,12 @@ CAboutDlg::CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)
     appIcon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
     appIcon->move(kFrame + dluX(10), kFrame + dluY(10));
     appIcon->resize(32, 32);
+
+    auto *product = new QLabel(ProductLine(), this);
+    product->setObjectName(QStringLiteral("product"));
+    product->setTextFormat(Qt::PlainText);
+    product->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(product, 35, 14, 115, 13);
 
     auto *maker = new QLabel(QStringLiteral("by  Trevalis"), this);
     maker->setTextFormat(Qt::PlainText);

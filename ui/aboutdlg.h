@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CAboutDlg: the about box. A light-blue box without a title bar showing the
-// application icon, the maker, the web icon and the maker's web address as a
-// CHyperLink. OK, Enter and Esc close it; F1 asks for the help through the
+// application icon, the product with its version, the maker, the web icon and
+// the maker's web address as a CHyperLink. OK, Enter and Esc close it; F1 asks for the help through the
 // handler that the main dialog sets.
 #pragma once
 
@@ -21,6 +21,9 @@ class CAboutDlg : public QDialog {
 public:
     // The maker's web address.
     static const char *const kWebAddress;
+    // The product name with the version and the year of the build, two
+    // spaces around each "-".
+    static QString ProductLine();
 
     // dluX / dluY turn dialog units into pixels (the main dialog's scale).
     CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)> dluX, std::function<int(int)> dluY);

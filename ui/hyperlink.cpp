@@ -33,10 +33,15 @@ void CHyperLink::mousePressEvent(QMouseEvent *event)
         QLabel::mousePressEvent(event);
         return;
     }
+    Activate();
+    event->accept();
+}
+
+void CHyperLink::Activate()
+{
     const QString address = text();
     if (!m_platform.ShellOpen(address))
         m_platform.SetClipboardText(address);
-    event->accept();
 }
 
 } // namespace quadrix

@@ -15,6 +15,10 @@ class CHyperLink : public QLabel {
 public:
     CHyperLink(Platform &platform, const QString &address, QWidget *parent = nullptr);
 
+    // What a left click does: asks the desktop to open the address, or puts
+    // it on the clipboard when that fails.
+    void Activate();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 

@@ -3,8 +3,12 @@
 
 #include "calc/loopcalc.h"
 #include "res/maintemplate.h"
+#include "ui/accessible.h"
+#include "ui/accessnames.h"
+#include "ui/groupbox.h"
 #include "ui/icons.h"
 #include "ui/platform.h"
+#include "ui/qttexts.h"
 
 #include <QAction>
 #include <QFont>
@@ -18,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 
 #include <limits>
@@ -86,8 +91,13 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     m_client->setAutoFillBackground(true);
     m_client->installEventFilter(this);
 
+    InstallAccessibleFactory();
     CreateControls();
     SetLanguageMenu(0);
+    // Qt's own texts (file and print dialogs, buttons, an edit field's menu)
+    // speak the face's language.
+    SetQtTextsLanguage(0);
+    CreateShortcuts();
 
     const int width = DluToPixelsX(kMainWidthDlu);
     const int height = DluToPixelsY(kMainHeightDlu);
@@ -97,6 +107,9 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     setFixedSize(width, height + menuHeight);
 
     m_form.SetChangeHandler([this](int id) { OnFieldChanged(m_form, id); });
+    m_face.Start(m_nLanguage);
+    m_form.SetWriteObserver([this](int id) { m_face.FieldWritten(id); });
+    UpdateAccessibleNames();
     setWindowIcon(AppIcon());
     SetCaption();
     if (QWidget *first = Control(IDC_TURNS))
@@ -105,8 +118,11 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
 
 CQuadrixDlg::~CQuadrixDlg()
 {
-    // Widgets are deleted by QObject before the form's handler could run.
+    // Widgets are deleted by QObject before the form's handlers could run.
     m_form.SetChangeHandler(nullptr);
+    m_form.SetWriteObserver(nullptr);
+    // The help viewer is a window of its own; it goes with the program.
+    delete m_helpViewer.data();
 }
 
 int CQuadrixDlg::DluToPixelsX(int dlu) const { return (dlu * m_baseUnitX + 2) / 4; }
@@ -161,13 +177,22 @@ void CQuadrixDlg::CreateControls()
             if (t.kind == ControlKind::Field || t.kind == ControlKind::HiddenField) {
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 m_form.Bind(t.id, label);
+                MarkResultField(label);
             }
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            if (t.kind == ControlKind::Field) {
+                // A result can be selected with the left button and copied;
+                // the right button still fills the example (eventFilter).
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                label->setContextMenuPolicy(Qt::PreventContextMenu);
+                label->installEventFilter(this);
+            } else {
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
             widget = label;
             break;
         }
         case ControlKind::GroupBox: {
-            auto *group = new QGroupBox(text, m_client);
+            auto *group = new CGroupBox(text, m_client);
             group->setAttribute(Qt::WA_TransparentForMouseEvents);
             widget = group;
             break;
@@ -202,8 +227,43 @@ void CQuadrixDlg::SetCaption()
     setWindowTitle(caption);
 }
 
+void CQuadrixDlg::CreateShortcuts()
+{
+    // Shortcuts of the dialog, not of the menu items: the items' texts stay
+    // as they are.
+    const std::pair<QKeySequence, int> commands[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE_AS},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
+    };
+    for (const auto &[keys, command] : commands) {
+        auto *shortcut = new QShortcut(keys, this);
+        const int id = command;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
+    }
+    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
+}
+
+void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdString(BuildReport())); }
+
 bool CQuadrixDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    // Result fields take the left button for selecting; the right button is
+    // still a click on the dialog's surface.
+    if (watched != m_client && qobject_cast<QLabel *>(watched)) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            OnRButtonDown();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true;
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+    }
     if (watched == m_client && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         // A right-click that an edit field or a button passed on is not a
@@ -270,17 +330,23 @@ void CQuadrixDlg::OnCommand(int id)
 
 void CQuadrixDlg::OnRButtonDown() { FillExampleInputs(m_form); }
 
-void CQuadrixDlg::OnCalcInductance() { CalcInductance(m_form); }
+void CQuadrixDlg::OnCalcInductance()
+{
+    CalcInductance(m_form);
+    m_face.Computed(Calculation::Coil);
+}
 
 void CQuadrixDlg::OnCalcFmin()
 {
     CalcFrequency(m_form, true);
+    m_face.Computed(Calculation::LowEnd);
     RefreshGraph();
 }
 
 void CQuadrixDlg::OnCalcFmax()
 {
     CalcFrequency(m_form, false);
+    m_face.Computed(Calculation::HighEnd);
     RefreshGraph();
 }
 
@@ -290,18 +356,31 @@ void CQuadrixDlg::OnFlToCmin() { CapacitanceForFrequency(m_form, false); }
 
 void CQuadrixDlg::OnFcToL() { InductanceForFrequency(m_form); }
 
-void CQuadrixDlg::OnLangItalian()
+void CQuadrixDlg::OnLangItalian() { SetLanguage(0); }
+
+void CQuadrixDlg::OnLangEnglish() { SetLanguage(1); }
+
+void CQuadrixDlg::SetLanguage(int language)
 {
-    SetLanguageMenu(0);
-    m_nLanguage = 0;
+    SetLanguageMenu(language);
+    m_nLanguage = language;
     UpdateCaptions();
+    // Beyond the captions: what the fields tell, what a screen reader hears,
+    // Qt's own texts and an open help document follow the face.
+    m_face.SetLanguage(m_nLanguage);
+    UpdateAccessibleNames();
+    SetQtTextsLanguage(m_nLanguage);
+    ReloadHelpViewer();
 }
 
-void CQuadrixDlg::OnLangEnglish()
+void CQuadrixDlg::UpdateAccessibleNames()
 {
-    SetLanguageMenu(1);
-    m_nLanguage = 1;
-    UpdateCaptions();
+    for (const FieldInfo &field : kFields)
+        if (QWidget *widget = m_form.Widget(field.id))
+            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field.id, m_nLanguage)));
+    for (int id : {IDC_FL_TO_CMAX, IDC_FL_TO_CMIN, IDC_FC_TO_L})
+        if (QWidget *button = Control(id))
+            button->setAccessibleName(QString::fromUtf8(ButtonAccessibleName(id, m_nLanguage)));
 }
 
 void CQuadrixDlg::SetLanguageMenu(int language)

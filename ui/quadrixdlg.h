@@ -6,11 +6,13 @@
 //   handler  ->  calculation of calc/ on LoopForm (m_form)
 //   LoopForm  ->  the dialog's QLineEdit / QLabel widgets (WidgetLoopForm)
 //   a write to an edit field  ->  change notification  ->  OnFieldChanged
+//   any change of a field's text  ->  FieldFace (marks, stale results)
 // Nothing else keeps a copy of the numbers: reports, the graph and the
 // readout read the fields again each time.
 #pragma once
 
 #include "graph/vista.h"
+#include "ui/fieldface.h"
 #include "ui/idlerefresh.h"
 #include "ui/language.h"
 #include "ui/widgetform.h"
@@ -68,6 +70,13 @@ public:
     void OnFlToCmin();
     void OnFcToL();
 
+    // Puts the whole report, as Save would write it, on the clipboard as
+    // plain text (Ctrl+Shift+C).
+    void OnCopyReport();
+
+    // What the fields show beyond their text: marks and stale results.
+    const FieldFace &Face() const { return m_face; }
+
     // Language switch.
     void OnLangItalian();
     void OnLangEnglish();
@@ -118,11 +127,15 @@ protected:
 
 private:
     void CreateControls();
+    void CreateShortcuts();
     void SetLanguageMenu(int language);
+    void SetLanguage(int language);
+    void UpdateAccessibleNames();
     void SetCaption();
 
     Platform &m_platform;
     WidgetLoopForm m_form;
+    FieldFace m_face{m_form};
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     // The popups of the current menu; replaced as a whole by a switch.
@@ -182,6 +195,7 @@ private:
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);
+    void ReloadHelpViewer();
     QPointer<QWidget> m_helpViewer;
     // Last: it stops before anything else of the dialog is taken down.
     IdleRefresh m_idleRefresh{this, [this] {

@@ -37,30 +37,33 @@ void CQuadrixDlg::ShowHelpFile(const QString &path)
     // No help file: nothing visible happens.
     if (!QFileInfo(path).isFile())
         return;
-    // The viewer belongs to the window that asked: opened from a modal box
-    // (the about box) it must take input while that box runs.
-    QWidget *owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = this;
+    // The viewer is a window of its own, owned by no box: opened from the
+    // about box it stays when that box closes.
     auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
-    if (viewer && viewer->parentWidget() != owner) {
-        delete viewer;
-        viewer = nullptr;
-    }
     if (!viewer) {
-        viewer = new CHelpViewer(owner);
+        viewer = new CHelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
-        if (!viewer->Load(path)) {
+        if (!viewer->Load(path, m_nLanguage)) {
             delete viewer;
             return;
         }
+        QWidget *asking = QApplication::activeModalWidget();
+        viewer->PlaceNear(asking ? asking : this);
         m_helpViewer = viewer;
-    } else if (viewer->Path() != path && !viewer->Load(path)) {
+    } else if ((viewer->Path() != path || viewer->Language() != m_nLanguage) && !viewer->Load(path, m_nLanguage)) {
         return;
     }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
+}
+
+void CQuadrixDlg::ReloadHelpViewer()
+{
+    // An open help document follows the face's language.
+    auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
+    if (viewer && viewer->Language() != m_nLanguage)
+        viewer->Load(viewer->Path(), m_nLanguage);
 }
 
 void CQuadrixDlg::OnAppAbout()
@@ -69,6 +72,9 @@ void CQuadrixDlg::OnAppAbout()
         m_platform, this, [this](int dlu) { return DluToPixelsX(dlu); },
         [this](int dlu) { return DluToPixelsY(dlu); });
     about.SetHelpHandler([this] { OnCommand(ID_HELP); });
+    // Modal to the main dialog only, so that the help viewer, a window of its
+    // own, takes input while the box runs.
+    about.setWindowModality(Qt::WindowModal);
     m_platform.RunModal(about);
 }
 

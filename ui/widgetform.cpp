@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgetform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,10 @@ void WidgetLoopForm::Bind(int id, QWidget *widget)
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         // Typing, pasting and undo arrive as textEdited; program writes are
         // notified by SetText itself.
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { NotifyChanged(id); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] {
+            Written(id);
+            NotifyChanged(id);
+        });
     }
 }
 
@@ -39,9 +43,18 @@ void WidgetLoopForm::SetText(int id, const std::string &text)
     const QString value = QString::fromStdString(text);
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         edit->setText(value);
+        Written(id);
         NotifyChanged(id);
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const QString old = label->text();
         label->setText(value);
+        // A result field is named by its caption: its text is its value, and
+        // a screen reader is told when that changes.
+        if (QAccessible::isActive() && old != value) {
+            QAccessibleTextUpdateEvent event(label, 0, old, value);
+            QAccessible::updateAccessibility(&event);
+        }
+        Written(id);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "calc/loopform.h"
 
+#include <functional>
 #include <map>
 
 class QWidget;
@@ -23,8 +24,19 @@ public:
     void SetText(int id, const std::string &text) override;
     bool HasFocus(int id) const override;
 
+    // Told of every change of a field's text, typed or written, static fields
+    // included, before the field's change notification runs.
+    void SetWriteObserver(std::function<void(int id)> observer) { m_onWrite = std::move(observer); }
+
 private:
+    void Written(int id) const
+    {
+        if (m_onWrite)
+            m_onWrite(id);
+    }
+
     std::map<int, QWidget *> m_widgets;
+    std::function<void(int id)> m_onWrite;
 };
 
 } // namespace quadrix

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -441,17 +442,117 @@ private Q_SLOTS:
         QVERIFY(!graph->isChecked());
     }
 
-    void theHelpDocumentReadsInTheViewer()
+    void theHelpDocumentReadsInTheViewerInBothLanguages_data()
     {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("it") << 0 << "Guida di Quadrix" << "Segnalazioni e risultati grigi" << "Getting started";
+        QTest::newRow("en") << 1 << "Quadrix Help" << "Marks and grey results" << "Per cominciare";
+    }
+
+    void theHelpDocumentReadsInTheViewerInBothLanguages()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, heading);
+        QFETCH(QString, other);
         CHelpViewer viewer;
-        QVERIFY(viewer.Load(QStringLiteral(QUADRIX_HELP_DOCUMENT)));
-        QCOMPARE(viewer.windowTitle(), QStringLiteral("Quadrix Help"));
+        QVERIFY(viewer.Load(QStringLiteral(QUADRIX_HELP_DOCUMENT), language));
+        QCOMPARE(viewer.windowTitle(), title);
         const QString text = viewer.Browser()->toPlainText();
         for (const char *value : {"114.390", "21.280", "3.000", "122.241", "1.918", "784.287", "677.632",
-                                  "4705.720", "1294.026", "Windows-1252", "34 lines"})
+                                  "4705.720", "1294.026", "Windows-1252", "34", "Ctrl+Shift+C", "Ctrl+Q", "76,5"})
             QVERIFY2(text.contains(QLatin1String(value)), value);
+        QVERIFY(text.contains(heading));
+        QVERIFY(!text.contains(other));
         QVERIFY(!viewer.Load(tmp->filePath(QStringLiteral("missing.HLP"))));
         QCOMPARE(viewer.Path(), QStringLiteral(QUADRIX_HELP_DOCUMENT));
+    }
+
+    void helpSectionsAreChosenByLanguage_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("title");
+        const QString both = QStringLiteral("<head/>\n<!-- BEGIN LANGUAGE it: Guida -->IT<!-- END LANGUAGE it -->\n"
+                                            "<!-- BEGIN LANGUAGE en: Help -->EN<!-- END LANGUAGE en -->\n<tail/>");
+        QTest::newRow("italian") << both << 0 << "<head/>\nIT\n<tail/>" << "Guida";
+        QTest::newRow("english") << both << 1 << "<head/>\nEN\n<tail/>" << "Help";
+        QTest::newRow("no sections") << "<p>plain</p>" << 1 << "<p>plain</p>" << "";
+        QTest::newRow("language missing") << "<!-- BEGIN LANGUAGE it -->IT<!-- END LANGUAGE it -->" << 1
+                                          << "<!-- BEGIN LANGUAGE it -->IT<!-- END LANGUAGE it -->" << "";
+        QTest::newRow("unterminated") << "a<!-- BEGIN LANGUAGE en: T -->EN" << 1
+                                      << "a<!-- BEGIN LANGUAGE en: T -->EN" << "";
+    }
+
+    void helpSectionsAreChosenByLanguage()
+    {
+        QFETCH(QString, document);
+        QFETCH(int, language);
+        QFETCH(QString, html);
+        QFETCH(QString, title);
+        const HelpSection section = SelectHelpSection(document, language);
+        QCOMPARE(section.html, html);
+        QCOMPARE(section.title, title);
+    }
+
+    void theHelpViewersFirstSizeFitsItsScreen_data()
+    {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large screen") << QSize(680, 720) << QRect(0, 0, 1920, 1080) << QSize(680, 720);
+        // 1080 device pixels at a scale of 2 are 540 device-independent ones.
+        QTest::newRow("scaled twice") << QSize(680, 720) << QRect(0, 0, 960, 540) << QSize(680, 486);
+        QTest::newRow("small screen") << QSize(680, 720) << QRect(100, 0, 640, 480) << QSize(576, 432);
+        QTest::newRow("no screen") << QSize(680, 720) << QRect() << QSize(680, 720);
+    }
+
+    void theHelpViewersFirstSizeFitsItsScreen()
+    {
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QSize, size);
+        QCOMPARE(FirstHelpSize(wanted, available), size);
+    }
+
+    void theHelpViewerIsAWindowOfItsOwnInTheFacesLanguage()
+    {
+        QFile::remove(HelpFilePath(platform.programFilePath));
+        QVERIFY(QFile::copy(QStringLiteral(QUADRIX_HELP_DOCUMENT), HelpFilePath(platform.programFilePath)));
+        dlg->OnCommand(ID_LANG_ENGLISH);
+        // Asked for from the about box, it outlives the box.
+        platform.onModal = [&](QDialog &dialog) {
+            dialog.show();
+            QTest::keyClick(&dialog, Qt::Key_F1);
+            QVERIFY(Viewer());
+            dialog.close();
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QApplication::processEvents();
+        CHelpViewer *viewer = Viewer();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->isWindow());
+        QVERIFY(!viewer->parentWidget());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quadrix Help"));
+        // On its screen, whole.
+        QVERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry().topLeft()));
+        QVERIFY(viewer->width() <= viewer->screen()->availableGeometry().width());
+        QVERIFY(viewer->height() <= viewer->screen()->availableGeometry().height());
+        // It follows a switch of the face.
+        dlg->OnCommand(ID_LANG_ITALIAN);
+        QCOMPARE(Viewer(), viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Guida di Quadrix"));
+        // And goes with the program.
+        const QPointer<CHelpViewer> alive(viewer);
+        dlg.reset();
+        QVERIFY(!alive);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!dynamic_cast<CHelpViewer *>(w));
     }
 };
 

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Charges on thin round wires at given potentials: a method of moments with
+// a uniform charge on each straight piece, the potential matched at each
+// piece's centre (R. F. Harrington, "Field Computation by Moment Methods",
+// 1968, ch. 1 and 2), and the exact two-dimensional correction for close
+// parallel neighbours.
+#pragma once
+
+#include "vec3.h"
+
+#include <Eigen/Dense>
+
+#include <vector>
+
+namespace quadrix::physics {
+
+class ChargeSolver {
+public:
+    ChargeSolver(const std::vector<Piece> &pieces, double radius);
+
+    // Pieces that lie side by side across a row of parallel wires (same
+    // length, same place along them), and the row's correction (n×n,
+    // row-major, units 1/(2π ε0) m/F; see RowPotentialCorrection) to add to
+    // their potential coefficients.
+    void AddRowCorrection(const std::vector<int> &pieces, const std::vector<double> &correction);
+
+    // Solves for the charges (C) of the pieces at the potentials (V) given
+    // at their centres. False when the system could not be solved.
+    bool Solve(const std::vector<double> &potentials, std::vector<double> *charges);
+    // The same with one constant added to every potential so that the total
+    // charge is zero (an isolated, uncharged conductor system).
+    bool SolveNeutral(const std::vector<double> &potentials, std::vector<double> *charges);
+
+    size_t Size() const { return m_pieces.size(); }
+
+private:
+    bool Factor();
+
+    std::vector<Piece> m_pieces;
+    double m_radius;
+    Eigen::MatrixXd m_p;  // potential at centre i of a unit charge on piece j
+    Eigen::LLT<Eigen::MatrixXd> m_llt;
+    Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
+    bool m_factored = false, m_useLu = false;
+};
+
+} // namespace quadrix::physics

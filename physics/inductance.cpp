@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Partial inductances of straight round wires (Ruehli 1972; Rosa 1908;
+// Grover 1946): closed forms for parallel filaments, Gauss–Legendre
+// quadrature of the Neumann integral for the others.
+#include "inductance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quadrix::physics {
+
+namespace {
+
+constexpr double kMuOver4Pi = 1e-7;  // μ0/4π, H/m
+
+// t·asinh(t/d) − √(t² + d²): its second difference over the two spans gives
+// the double integral of 1/R of parallel filaments.
+double G(double t, double d) { return t * std::asinh(t / d) - std::hypot(t, d); }
+
+// Gauss–Legendre nodes and weights on [0, 1].
+struct Rule {
+    int n;
+    std::array<double, 8> x, w;
+};
+
+Rule MakeRule(int n)
+{
+    // Nodes of P_n on [−1, 1] by Newton's method, mapped to [0, 1].
+    Rule rule{n, {}, {}};
+    for (int i = 0; i < n; ++i) {
+        double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+        double dp = 1;
+        for (int it = 0; it < 100; ++it) {
+            double p0 = 1, p1 = x;
+            for (int k = 2; k <= n; ++k) {
+                double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                p0 = p1;
+                p1 = p2;
+            }
+            dp = n * (x * p1 - p0) / (x * x - 1);
+            double dx = p1 / dp;
+            x -= dx;
+            if (std::fabs(dx) < 1e-16)
+                break;
+        }
+        rule.x[i] = 0.5 * (1 - x);
+        rule.w[i] = 1.0 / ((1 - x * x) * dp * dp);  // 2/((1−x²)P'²) halved for [0, 1]
+    }
+    return rule;
+}
+
+const Rule &RuleOf(int n)
+{
+    static const std::array<Rule, 9> rules = [] {
+        std::array<Rule, 9> r{};
+        for (int n = 1; n <= 8; ++n)
+            r[n] = MakeRule(n);
+        return r;
+    }();
+    return rules[std::clamp(n, 1, 8)];
+}
+
+// ∫∫ 1/max(R, floor) over two straight pieces (lengths included) to the
+// relative accuracy tol. An n-point Gauss–Legendre rule on a piece of
+// half-length h whose integrand's nearest singularity lies d away errs by
+// about ρ^−2n, ρ = d/h + √((d/h)² + 1); pairs too close for 8 points are
+// split in halves.
+double DoubleIntegral(const Point3 &a1, const Point3 &b1, const Point3 &a2, const Point3 &b2, double floor, double tol,
+                      int depth)
+{
+    const Point3 d1 = b1 - a1, d2 = b2 - a2;
+    const double l1 = Norm(d1), l2 = Norm(d2);
+    const double longest = std::max(l1, l2);
+    const double gap = Norm(0.5 * (a1 + b1) - 0.5 * (a2 + b2));
+    const double rho = 4 * gap / longest - 2;  // 2d/h with d ≥ gap − h, h = longest/2
+    int n = 9;
+    if (rho > 1)
+        n = static_cast<int>(std::ceil(std::log(1 / tol) / (2 * std::log(rho))));
+    if (n > 8 && longest > floor && depth < 48) {
+        if (l1 >= l2) {
+            const Point3 m = 0.5 * (a1 + b1);
+            return DoubleIntegral(a1, m, a2, b2, floor, tol, depth + 1) +
+                   DoubleIntegral(m, b1, a2, b2, floor, tol, depth + 1);
+        }
+        const Point3 m = 0.5 * (a2 + b2);
+        return DoubleIntegral(a1, b1, a2, m, floor, tol, depth + 1) + DoubleIntegral(a1, b1, m, b2, floor, tol, depth + 1);
+    }
+    n = std::clamp(n, 1, 8);
+    const Rule &rule = RuleOf(n);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const Point3 p = a1 + rule.x[i] * d1;
+        double inner = 0;
+        for (int j = 0; j < n; ++j) {
+            const Point3 q = a2 + rule.x[j] * d2;
+            inner += rule.w[j] / std::max(Norm(p - q), floor);
+        }
+        sum += rule.w[i] * inner;
+    }
+    return sum * l1 * l2;
+}
+
+} // namespace
+
+double LowFrequencyGmd(double radius) { return radius * std::exp(-0.25); }
+
+double ParallelMutualH(double length1, double from2, double to2, double d)
+{
+    return kMuOver4Pi * (G(to2, d) - G(to2 - length1, d) - G(from2, d) + G(from2 - length1, d));
+}
+
+double NeumannMutualH(const Piece &p, const Piece &q, double floor)
+{
+    const double cosine = Dot(p.Direction(), q.Direction());
+    if (cosine == 0)
+        return 0;
+    // The pair's share of the sum scales with the cosine: nearly
+    // perpendicular pairs need less relative accuracy for the same absolute.
+    const double tol = std::min(1e-3, 1e-10 / std::fabs(cosine));
+    return kMuOver4Pi * cosine * DoubleIntegral(p.a, p.b, q.a, q.b, floor, tol, 0);
+}
+
+double PieceMutualH(const Piece &p, const Piece &q, double gmd)
+{
+    const Point3 u = p.Direction(), v = q.Direction();
+    const double cosine = Dot(u, v);
+    if (Norm(Cross(u, v)) > 1e-9)
+        return NeumannMutualH(p, q, gmd);
+    // Parallel: coordinates along u, with p from 0 to its length.
+    const double l1 = p.Length();
+    double from2 = Dot(q.a - p.a, u), to2 = Dot(q.b - p.a, u);
+    if (from2 > to2)
+        std::swap(from2, to2);
+    const Point3 offset = (q.a - p.a) - Dot(q.a - p.a, u) * u;
+    double d = Norm(offset);
+    if (p.wire == q.wire || d < gmd)
+        d = std::max(d, gmd);  // parts of one wire: the section's own distance
+    const double m = ParallelMutualH(l1, from2, to2, d);
+    return cosine > 0 ? m : -m;
+}
+
+PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, double radius)
+{
+    const size_t n = pieces.size();
+    PartialInductanceSums s;
+    s.fluxLf.assign(n, 0);
+    s.fluxHf.assign(n, 0);
+    const double gLf = LowFrequencyGmd(radius), gHf = HighFrequencyGmd(radius);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i; j < n; ++j) {
+            const Piece &p = pieces[i], &q = pieces[j];
+            double mHf, mLf;
+            if (p.wire == q.wire) {
+                // Collinear parts of one straight wire: the only terms that
+                // see the section's own distance.
+                mHf = PieceMutualH(p, q, gHf);
+                mLf = PieceMutualH(p, q, gLf);
+            } else {
+                mHf = mLf = PieceMutualH(p, q, gHf);
+            }
+            s.fluxHf[i] += mHf;
+            s.fluxLf[i] += mLf;
+            if (j != i) {
+                s.fluxHf[j] += mHf;
+                s.fluxLf[j] += mLf;
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        s.totalHf += s.fluxHf[i];
+        s.totalLf += s.fluxLf[i];
+    }
+    return s;
+}
+
+} // namespace quadrix::physics

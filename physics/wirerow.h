@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A round copper wire and a row of parallel round wires in cross-section:
+// the skin effect of one wire, the proximity effect of its neighbours and the
+// exact electrostatics of the row.
+#pragma once
+
+#include <Eigen/Dense>
+
+#include <complex>
+#include <vector>
+
+namespace quadrix::physics {
+
+// I_m(z) / I_(m−1)(z) for m ≥ 1, modified Bessel functions of the first kind,
+// by their continued fraction (modified Lentz), good for any complex z.
+std::complex<double> BesselIRatio(int m, std::complex<double> z);
+
+// Skin depth δ = √(ρ / (π f μ0)) in metres.
+double SkinDepthM(double frequencyHz, double resistivity);
+
+// The internal impedance per metre of an isolated round wire (Ω/m), the exact
+// solution of the skin effect: Z = γ·I0(γr) / (2π r σ·I1(γr)), γ = (1 + j)/δ
+// (S. Ramo, J. R. Whinnery, T. Van Duzer, "Fields and Waves in Communication
+// Electronics", 3rd ed., 1994, § 5.12 — there with J0, J1 of a rotated
+// argument, the same function). Real part: resistance; imaginary part: ω
+// times the internal inductance.
+std::complex<double> InternalImpedancePerM(double radius, double frequencyHz, double resistivity);
+
+// A row of parallel round wires of one radius whose centres lie on a line,
+// at positions (metres) along it.
+struct WireRow {
+    std::vector<double> positions;
+    double radius = 0;
+};
+
+// The proximity effect: for each wire, its loss at the frequency divided by
+// the loss of the same current in the same wire standing alone (skin effect
+// only), with the wires carrying the given currents (in phase; a negative one
+// runs the other way, a zero one must not occur). Multipole expansion of the
+// field outside and Bessel solutions inside every wire, matched on every
+// surface (G. S. Smith, "The proximity effect in systems of parallel
+// conductors", J. Appl. Phys. 43 (1972) 2196–2203).
+std::vector<double> ProximityFactors(const WireRow &row, const std::vector<double> &currents, double frequencyHz,
+                                     double resistivity);
+
+// The exact electrostatic potential coefficients of a row of perfectly
+// conducting wires carrying charges per unit length, minus the thin-wire ones
+// (charge on each axis, self term at the radius): the correction the
+// neighbours' close presence brings. Matrix (row-major, n×n) in units of
+// 1/(2π ε0) m/F: φ_k = 1/(2πε0)·Σ_l (thin_kl + corr_kl)·λ_l, where thin_kk =
+// −ln r and thin_kl = −ln|x_k − x_l|. Same multipole method, the wires now
+// perfect conductors.
+std::vector<double> RowPotentialCorrection(const WireRow &row);
+
+// The same, for one row used many times: the coupling of the wires'
+// multipoles depends on the geometry alone and is set up once.
+class RowModel {
+public:
+    // Throws std::invalid_argument when two wires touch or overlap.
+    explicit RowModel(const WireRow &row);
+    std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
+                                         double resistivity) const;
+    std::vector<double> PotentialCorrection() const;
+    int Orders() const { return m_orders; }
+
+private:
+    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &sources, const std::vector<std::complex<double>> &reflection) const;
+
+    WireRow m_row;
+    int m_orders = 1;
+    Eigen::MatrixXd m_t, m_g;
+};
+
+} // namespace quadrix::physics

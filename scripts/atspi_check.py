@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Asks the running quadrix over the real accessibility bus (AT-SPI).
+
+  atspi_check.py dump                      the tree: role, name, description
+  atspi_check.py names it|en               every field, button and group box
+                                           has its name and role in that face
+  atspi_check.py description NAME TEXT     the field named NAME has the
+                                           accessible description TEXT
+  atspi_check.py text NAME TEXT            the field named NAME holds TEXT
+
+Waits (up to QUADRIX_ATSPI_SECONDS, default 20) for the program to show on
+the bus and for the expected state; exits 1 and says what differs otherwise.
+Run it with Debian's /usr/bin/python3 (python3-pyatspi).
+"""
+import os
+import sys
+import time
+
+import pyatspi
+
+SECONDS = float(os.environ.get("QUADRIX_ATSPI_SECONDS", "20"))
+
+# The 25 fields: (Italian name, English name, takes typing).
+FIELDS = [
+    ("Telaio, Numero spire", "Frame, Number of turns", True),
+    ("Telaio, Lato telaio [cm]", "Frame, Edge length [cm]", True),
+    ("Telaio, Distanza spire centro-centro [mm]", "Frame, Turns spacing [mm]", True),
+    ("Telaio, Diametro filo [mm]", "Frame, Wire diameter [mm]", True),
+    ("Telaio, Filo occorrente [m]", "Frame, Wire length required [m]", False),
+    ("Telaio, Ampiezza avvolgimento [cm]", "Frame, Loop width [cm]", False),
+    ("Telaio, Resistenza avvolgimento [Ohm]", "Frame, Loop resistance [Ohm]", False),
+    ("Telaio, Capacità avvolgimento [pF]", "Frame, Loop capacitance [pF]", False),
+    ("Telaio, Induttanza L [µH]", "Frame, Inductance [µH]", True),
+    ("Frequenza minima, Capacità max [pF]", "Lowest frequency, Hi capacitance [pF]", True),
+    ("Frequenza minima, Frequenza, dato teorico [kHz]", "Lowest frequency, Frequency, theoretical [kHz]", True),
+    ("Frequenza minima, Lung. d'onda, dato teorico [m]", "Lowest frequency, Wave length, theoretical [m]", True),
+    ("Frequenza minima, Fattore di merito Q, dato teorico", "Lowest frequency, Q factor, theoretical", False),
+    ("Frequenza minima, Frequenza, dato reale [kHz]", "Lowest frequency, Frequency, real [kHz]", False),
+    ("Frequenza minima, Lung. d'onda, dato reale [m]", "Lowest frequency, Wave length, real [m]", False),
+    ("Frequenza minima, Fattore di merito Q, dato reale", "Lowest frequency, Q factor, real", False),
+    ("Frequenza minima, Capacità max, dato reale [pF]", "Lowest frequency, Hi capacitance, real [pF]", False),
+    ("Frequenza massima, Capacità min [pF]", "Highest frequency, Lo capacitance [pF]", True),
+    ("Frequenza massima, Frequenza, dato teorico [kHz]", "Highest frequency, Frequency, theoretical [kHz]", True),
+    ("Frequenza massima, Lung. d'onda, dato teorico [m]", "Highest frequency, Wave length, theoretical [m]", True),
+    ("Frequenza massima, Fattore di merito Q, dato teorico", "Highest frequency, Q factor, theoretical", False),
+    ("Frequenza massima, Frequenza, dato reale [kHz]", "Highest frequency, Frequency, real [kHz]", False),
+    ("Frequenza massima, Lung. d'onda, dato reale [m]", "Highest frequency, Wave length, real [m]", False),
+    ("Frequenza massima, Fattore di merito Q, dato reale", "Highest frequency, Q factor, real", False),
+    ("Frequenza massima, Capacità min, dato reale [pF]", "Highest frequency, Lo capacitance, real [pF]", False),
+]
+
+BUTTONS = {
+    "it": ["Calcola Induttanza", "Calcola Frequenza Minima", "Calcola Frequenza Massima",
+           "Capacità max dalla frequenza minima (FL -->)", "Capacità min dalla frequenza massima (FL -->)",
+           "Induttanza dalla frequenza minima e dalla capacità max (FCmax -->)"],
+    "en": ["Calculate Inductance", "Calculate Lowest Frequency", "Calculate Highest Frequency",
+           "Hi capacitance from the lowest frequency (FL -->)", "Lo capacitance from the highest frequency (FL -->)",
+           "Inductance from the lowest frequency and the hi capacitance (FCmax -->)"],
+}
+GROUPS = {
+    "it": ["Telaio", "Frequenza minima", "Frequenza massima"],
+    "en": ["Frame", "Lowest frequency", "Highest frequency"],
+}
+
+
+def app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        child = desktop.getChildAtIndex(i)
+        if child is not None and child.name == "quadrix":
+            return child
+    return None
+
+
+def walk(node, depth=0):
+    """Every accessible below node, with its depth."""
+    yield node, depth
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, text.characterCount)
+
+
+def main_window(root):
+    for node, _ in walk(root):
+        if node.getRoleName() in ("dialog", "frame") and node.name.startswith("Trevalis Quadrix"):
+            return node
+    return None
+
+
+def snapshot():
+    root = app()
+    if root is None:
+        return None
+    window = main_window(root)
+    if window is None:
+        return None
+    return [node for node, _ in walk(window)]
+
+
+def wait_for(check, what):
+    """Runs check() until it returns no problems or time runs out."""
+    deadline = time.monotonic() + SECONDS
+    problems = ["quadrix is not on the accessibility bus"]
+    while time.monotonic() < deadline:
+        try:
+            nodes = snapshot()
+            problems = check(nodes) if nodes is not None else ["no main window on the accessibility bus"]
+        except Exception as error:  # the tree may change while it is walked
+            problems = ["%s: %s" % (type(error).__name__, error)]
+        if not problems:
+            return 0
+        time.sleep(0.3)
+    print("atspi: FAILED: %s" % what, file=sys.stderr)
+    for problem in problems:
+        print("  " + problem, file=sys.stderr)
+    return 1
+
+
+def by_name(nodes, name):
+    return [node for node in nodes if node.name == name]
+
+
+def check_names(language):
+    column = 0 if language == "it" else 1
+
+    def check(nodes):
+        problems = []
+        for row in FIELDS:
+            name = row[column]
+            found = by_name(nodes, name)
+            if len(found) != 1:
+                problems.append("%d accessibles named %r, not 1" % (len(found), name))
+                continue
+            node = found[0]
+            if node.getRoleName() != "text":
+                problems.append("%r has the role %r, not 'text'" % (name, node.getRoleName()))
+            editable = node.getState().contains(pyatspi.STATE_EDITABLE)
+            if editable != row[2]:
+                problems.append("%r is %s" % (name, "editable" if editable else "not editable"))
+            if text_of(node) is None:
+                problems.append("%r has no text" % name)
+        for name in BUTTONS[language]:
+            if not [n for n in by_name(nodes, name) if n.getRoleName() == "push button"]:
+                problems.append("no push button named %r" % name)
+        # A group box is named by its title, which before the first switch is
+        # the template's ("Frequenza Minima").
+        for name in GROUPS[language]:
+            if not [n for n in nodes if n.name.lower() == name.lower() and n.getRoleName() in ("panel", "grouping")]:
+                problems.append("no group box named %r" % name)
+        for node in nodes:
+            if node.getRoleName() in ("text", "push button") and not node.name:
+                problems.append("a %s without a name" % node.getRoleName())
+        return problems
+
+    return wait_for(check, "names and roles of the %s face" % language)
+
+
+def check_field(name, expected, what):
+    def check(nodes):
+        found = by_name(nodes, name)
+        if len(found) != 1:
+            return ["%d accessibles named %r, not 1" % (len(found), name)]
+        got = found[0].description if what == "description" else text_of(found[0])
+        return [] if got == expected else ["%s of %r is %r, not %r" % (what, name, got, expected)]
+
+    return wait_for(check, "%s of %r" % (what, name))
+
+
+def dump():
+    root = app()
+    if root is None:
+        print("quadrix is not on the accessibility bus", file=sys.stderr)
+        return 1
+    for node, depth in walk(root):
+        print("%s%s %r %r %r" % ("  " * depth, node.getRoleName(), node.name, node.description, text_of(node)))
+    return 0
+
+
+def main(argv):
+    if argv[1:2] == ["dump"]:
+        return dump()
+    if len(argv) == 3 and argv[1] == "names" and argv[2] in ("it", "en"):
+        return check_names(argv[2])
+    if len(argv) == 4 and argv[1] in ("description", "text"):
+        return check_field(argv[2], argv[3], argv[1])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

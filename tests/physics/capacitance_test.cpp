@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The method of moments for charges against closed forms: a thin ring and a
+// two-wire line.
+#include "physics/capacitance.h"
+#include "physics/wirerow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quadrix::physics {
+namespace {
+
+TEST(Charges, ThinRingMatchesItsClosedForm)
+{
+    // A ring of radius b of wire of radius r ≪ b: C = 4π² ε0 b / ln(8b/r).
+    for (double r : {0.0005, 0.005}) {
+        const double b = 0.5;
+        const int n = 240;
+        std::vector<Piece> pieces;
+        for (int i = 0; i < n; ++i) {
+            const double t0 = 2 * kPi * i / n, t1 = 2 * kPi * (i + 1) / n;
+            pieces.push_back({{b * std::cos(t0), b * std::sin(t0), 0}, {b * std::cos(t1), b * std::sin(t1), 0}, i});
+        }
+        ChargeSolver solver(pieces, r);
+        std::vector<double> q;
+        ASSERT_TRUE(solver.Solve(std::vector<double>(n, 1.0), &q));
+        double total = 0;
+        for (double x : q)
+            total += x;
+        const double expected = 4 * kPi * kPi * kEpsilon0 * b / std::log(8 * b / r);
+        EXPECT_NEAR(total / expected, 1, 0.005) << "r = " << r;
+    }
+}
+
+TEST(Charges, CloseTwoWireLineNeedsTheRowCorrection)
+{
+    // Two straight wires 2 m long, 1.5 diameters apart, at ±0.5 V: in the
+    // middle the charge per metre is that of the infinite line,
+    // π ε0 / acosh(s/d) per volt. The thin-wire coefficients alone are 14 %
+    // off at this spacing; with the exact row correction the error is that
+    // of the discretisation.
+    const double r = 0.0005, D = 3 * r, length = 2;
+    const int n = 40;
+    std::vector<Piece> pieces;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < n; ++i)
+            pieces.push_back({{length * i / n, w * D, 0}, {length * (i + 1) / n, w * D, 0}, w});
+    std::vector<double> potentials(2 * n, 0.5);
+    for (int i = n; i < 2 * n; ++i)
+        potentials[i] = -0.5;
+    const double expected = kPi * kEpsilon0 / std::acosh(D / (2 * r));
+    const double middlePiece = length / n;
+
+    ChargeSolver thin(pieces, r);
+    std::vector<double> q;
+    ASSERT_TRUE(thin.Solve(potentials, &q));
+    EXPECT_GT(std::fabs(q[n / 2] / middlePiece / expected - 1), 0.1);
+
+    ChargeSolver corrected(pieces, r);
+    const std::vector<double> correction = RowPotentialCorrection(WireRow{{0, D}, r});
+    for (int i = 0; i < n; ++i)
+        corrected.AddRowCorrection({i, n + i}, correction);
+    ASSERT_TRUE(corrected.Solve(potentials, &q));
+    EXPECT_NEAR(q[n / 2] / middlePiece / expected, 1, 0.005);
+    EXPECT_NEAR(q[n + n / 2], -q[n / 2], 1e-9 * std::fabs(q[n / 2]));
+}
+
+TEST(Charges, NeutralSolutionCarriesNoNetCharge)
+{
+    // One straight wire with a potential falling along it: whatever the
+    // levels, the uncharged solution sums to zero and is antisymmetric.
+    std::vector<Piece> pieces;
+    const int n = 20;
+    for (int i = 0; i < n; ++i)
+        pieces.push_back({{0.05 * i, 0, 0}, {0.05 * (i + 1), 0, 0}, 0});
+    std::vector<double> potentials;
+    for (int i = 0; i < n; ++i)
+        potentials.push_back(3.0 - (i + 0.5) / n);  // 3 V offset, 1 V drop
+    ChargeSolver solver(pieces, 0.0005);
+    std::vector<double> q;
+    ASSERT_TRUE(solver.SolveNeutral(potentials, &q));
+    double total = 0, scale = 0;
+    for (double x : q) {
+        total += x;
+        scale += std::fabs(x);
+    }
+    EXPECT_NEAR(total, 0, 1e-12 * scale);
+    EXPECT_NEAR(q.front(), -q.back(), 1e-9 * scale);
+    EXPECT_GT(q.front(), 0);
+}
+
+} // namespace
+} // namespace quadrix::physics

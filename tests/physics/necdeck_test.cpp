@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The NEC-2 deck of the helix: its cards and their geometry. (That nec2c
+// reads it and agrees with the model is nec2c_test.cpp.)
+#include "physics/necdeck.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quadrix::physics {
+namespace {
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string &line)
+{
+    std::vector<std::string> f;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ')
+            ++j;
+        if (j > i)
+            f.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return f;
+}
+
+double Number(const std::string &s)
+{
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    EXPECT_EQ(r.ec, std::errc()) << s;
+    return v;
+}
+
+RefinedInputs Example()
+{
+    RefinedInputs in;
+    in.loop = {7, 0.76, 0.005, 0.0005};
+    in.cmaxPF = 360;
+    in.cminPF = 10;
+    return in;
+}
+
+TEST(NecDeck, CardsOfTheExample)
+{
+    const std::string deck = NecDeck(Example());
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(deck.back(), '\n');
+    EXPECT_EQ(deck.find('\r'), std::string::npos);
+    const std::vector<std::string> lines = Lines(deck);
+    std::vector<std::vector<std::string>> gw;
+    std::vector<std::string> order;
+    for (const std::string &l : lines) {
+        const std::vector<std::string> f = Fields(l);
+        ASSERT_FALSE(f.empty());
+        if (order.empty() || order.back() != f[0])
+            order.push_back(f[0]);
+        if (f[0] == "GW")
+            gw.push_back(f);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"CM", "CE", "GW", "GE", "LD", "EX", "FR", "XQ", "EN"}));
+    ASSERT_EQ(gw.size(), 29u);
+    // Tags in order; each wire starts where the last ended; the closing wire
+    // ends where the first began; one radius throughout.
+    for (size_t i = 0; i < gw.size(); ++i) {
+        ASSERT_EQ(gw[i].size(), 10u);
+        EXPECT_EQ(gw[i][1], std::to_string(i + 1));
+        EXPECT_NEAR(Number(gw[i][9]), 0.00025, 1e-12);
+        const std::vector<std::string> &next = gw[(i + 1) % gw.size()];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(gw[i][6 + k], next[3 + k]) << "wire " << i + 1;
+    }
+    EXPECT_EQ(gw[0][2], "20");
+    EXPECT_NEAR(Number(gw[27][8]), 0.035, 1e-9);  // the helix ends N·s up
+    const std::vector<std::string> ld = Fields(lines[lines.size() - 5]);
+    EXPECT_EQ(ld[1], "5");
+    EXPECT_NEAR(Number(ld[5]), 1 / 1.7241e-8, 1e2);
+    const std::vector<std::string> ex = Fields(lines[lines.size() - 4]);
+    const NecSegmentation seg = NecSegmentsFor(Example().loop);
+    EXPECT_EQ(ex[2], "29");
+    EXPECT_EQ(ex[3], std::to_string(seg.closing / 2 + 1));
+    EXPECT_EQ(seg.closing % 2, 1);
+}
+
+TEST(NecDeck, SweepCoversTheTuningRange)
+{
+    const RefinedInputs in = Example();
+    const std::vector<std::string> lines = Lines(NecDeck(in));
+    const std::vector<std::string> fr = Fields(lines[lines.size() - 3]);
+    ASSERT_EQ(fr[0], "FR");
+    ASSERT_EQ(fr[1], "1");  // multiplicative steps
+    const int steps = std::stoi(fr[2]);
+    const double start = Number(fr[5]) * 1e6, ratio = Number(fr[6]);
+    const double stop = start * std::pow(ratio, steps - 1);
+    const LoopModel m(in.loop);
+    EXPECT_LT(start, m.Tune(360).frequencyKHz * 1e3);
+    EXPECT_GT(stop, m.Tune(10).frequencyKHz * 1e3);
+    EXPECT_LT(stop, 1.2 * m.Tune(10).frequencyKHz * 1e3);
+
+    NecDeckOptions o;
+    o.startHz = 3e6;
+    o.stopHz = 4e6;
+    o.steps = 5;
+    o.segmentsPerSide = 8;
+    const std::string custom = NecDeck(in, o);
+    EXPECT_NE(custom.find("FR 1 5 0 0 3.000000 "), std::string::npos);
+    EXPECT_NE(custom.find("GW 1 8 "), std::string::npos);
+}
+
+TEST(NecDeck, SegmentsNeverShorterThanTheWireAllows)
+{
+    // A thick wire on a small square: fewer than 20 segments per side, each
+    // at least 4 radii long; the closing wire of one turn, one segment.
+    const LoopGeometry thick{1, 0.06, 0.004, 0.003};
+    const NecSegmentation s = NecSegmentsFor(thick);
+    EXPECT_EQ(s.perSide, 10);
+    EXPECT_EQ(s.closing, 1);
+    const LoopGeometry many{30, 1.0, 0.01, 0.001};
+    EXPECT_EQ(NecSegmentsFor(many).perSide, 20);
+    EXPECT_EQ(NecSegmentsFor(many).closing % 2, 1);
+}
+
+TEST(NecDeck, NoDeckOutsideTheModel)
+{
+    RefinedInputs in = Example();
+    in.loop.spacingM = in.loop.wireDiameterM;
+    EXPECT_TRUE(NecDeck(in).empty());
+}
+
+} // namespace
+} // namespace quadrix::physics

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The refined model of the square helix: geometry, the example's figures
+// against independent references, behaviour across designs, reading the form.
+#include "physics/refined.h"
+
+#include "calc/fields.h"
+#include "calc/loopform.h"
+#include "exampleform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quadrix::physics {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const LoopGeometry kExample{7, 0.76, 0.005, 0.0005};
+
+TEST(Helix, CornersWindASquareHelix)
+{
+    const std::vector<Point3> c = HelixCorners(kExample);
+    ASSERT_EQ(c.size(), 29u);
+    EXPECT_DOUBLE_EQ(c[0].x, -0.38);
+    EXPECT_DOUBLE_EQ(c[0].y, -0.38);
+    EXPECT_DOUBLE_EQ(c[0].z, 0);
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        EXPECT_NEAR(c[i + 1].z - c[i].z, 0.00125, 1e-15);                                    // s/4 per side
+        EXPECT_NEAR(std::hypot(c[i + 1].x - c[i].x, c[i + 1].y - c[i].y), 0.76, 1e-15);      // one edge
+        EXPECT_NEAR(std::fabs(c[i].x), 0.38, 1e-15);
+        EXPECT_NEAR(std::fabs(c[i].y), 0.38, 1e-15);
+    }
+    EXPECT_DOUBLE_EQ(c.back().x, c.front().x);
+    EXPECT_DOUBLE_EQ(c.back().y, c.front().y);
+    EXPECT_NEAR(c.back().z, 7 * 0.005, 1e-15);
+    EXPECT_TRUE(HelixCorners(LoopGeometry{0, 1, 0.01, 0.001}).empty());
+}
+
+// Grover's coaxial squares summed over all pairs of turns: the helix with its
+// pitch and closing wire left out.
+double StackedSquares(const LoopGeometry &g, double gmd)
+{
+    auto par = [](double l, double d) { return 2e-7 * (l * std::asinh(l / d) - std::hypot(l, d) + d); };
+    auto pair = [&](double h) {
+        const double a = g.edgeM;
+        if (h == 0)
+            return 4 * par(a, gmd) - 4 * par(a, a);
+        return 4 * par(a, h) - 4 * par(a, std::hypot(a, h));
+    };
+    double sum = 0;
+    for (int k = 0; k < g.turns; ++k)
+        for (int l = 0; l < g.turns; ++l)
+            sum += pair(std::abs(k - l) * g.spacingM);
+    return sum;
+}
+
+TEST(Model, InductanceOfTheHelixIsNearTheStackedSquares)
+{
+    // The pitch and the short closing wire change the inductance by well
+    // under 1 % for flat windings.
+    for (const LoopGeometry &g : {kExample, LoopGeometry{30, 1.0, 0.01, 0.001}, LoopGeometry{2, 0.3, 0.02, 0.003}}) {
+        const LoopModel m(g, 4);
+        EXPECT_NEAR(m.LowFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2 * std::exp(-0.25)), 1, 0.01);
+        EXPECT_NEAR(m.HighFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2), 1, 0.01);
+        EXPECT_LT(m.HighFrequencyInductanceH(), m.LowFrequencyInductanceH());
+    }
+}
+
+TEST(Model, ExampleFigures)
+{
+    const LoopModel m(kExample);
+    EXPECT_NEAR(m.LowFrequencyInductanceH() * 1e6, 120.2, 0.1);
+    EXPECT_NEAR(m.SelfCapacitanceF() * 1e12, 15.55, 0.15);
+    EXPECT_NEAR(m.SelfResonanceHz() / 1e6, 3.69, 0.03);
+    EXPECT_NEAR(m.WireLengthM(), 28 * std::hypot(0.76, 0.00125), 1e-12);
+    EXPECT_NEAR(m.DcResistanceOhm(), m.WireLengthM() * 1.7241e-8 / (kPi * 0.00025 * 0.00025), 1e-12);
+}
+
+TEST(Model, SelfCapacitanceConvergesWithThePieces)
+{
+    const double coarse = LoopModel(kExample, 4).SelfCapacitanceF();
+    const double fine = LoopModel(kExample, 16).SelfCapacitanceF();
+    EXPECT_NEAR(coarse / fine, 1, 0.005);
+}
+
+struct Trend {
+    const char *what;
+    LoopGeometry base, changed;
+};
+
+class CapacitanceTrendTest : public ::testing::TestWithParam<Trend> {};
+
+TEST_P(CapacitanceTrendTest, GrowsAsTheTurnsComeCloser)
+{
+    const Trend t = GetParam();
+    EXPECT_GT(LoopModel(t.changed, 4).SelfCapacitanceF(), LoopModel(t.base, 4).SelfCapacitanceF()) << t.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, CapacitanceTrendTest,
+                         ::testing::Values(Trend{"closer", kExample, {7, 0.76, 0.002, 0.0005}},
+                                           Trend{"thicker wire", kExample, {7, 0.76, 0.005, 0.002}},
+                                           Trend{"bigger", kExample, {7, 1.5, 0.005, 0.0005}},
+                                           // Closer than the thin-wire range: the row correction
+                                           Trend{"touching nearly", {5, 0.5, 0.0015, 0.001}, {5, 0.5, 0.0012, 0.001}}));
+
+TEST(Model, LossResistance)
+{
+    const LoopModel m(kExample);
+    // DC at low frequency; above it the skin and proximity effects.
+    EXPECT_NEAR(m.LossResistanceOhm(10) / m.DcResistanceOhm(), 1, 1e-6);
+    double previous = m.DcResistanceOhm();
+    for (double f : {1e5, 1e6, 3e6, 3e7}) {
+        const double r = m.LossResistanceOhm(f);
+        EXPECT_GT(r, previous) << f;
+        EXPECT_GT(m.ProximityFactor(f), 1) << f;
+        previous = r;
+    }
+    // Far apart turns: little proximity effect; close ones: much more.
+    EXPECT_LT(m.ProximityFactor(3e6), 1.05);
+    EXPECT_GT(LoopModel({7, 0.76, 0.0012, 0.001}, 4).ProximityFactor(3e6), 1.5);
+    EXPECT_EQ(LoopModel({1, 0.76, 0.005, 0.0005}, 4).ProximityFactor(3e6), 1);
+}
+
+TEST(Model, TuningPoints)
+{
+    const LoopModel m(kExample);
+    const TuningPoint low = m.Tune(360), high = m.Tune(10);
+    // The self-capacitance is in parallel with the capacitor.
+    const double cself = m.SelfCapacitanceF();
+    EXPECT_NEAR(low.frequencyKHz * 1e3 * 2 * kPi * std::sqrt(m.InductanceH(low.frequencyKHz * 1e3) * (360e-12 + cself)),
+                1, 1e-9);
+    EXPECT_LT(high.frequencyKHz * 1e3, m.SelfResonanceHz());
+    EXPECT_GT(high.frequencyKHz, low.frequencyKHz);
+    for (const TuningPoint &p : {low, high}) {
+        EXPECT_GT(p.acResistanceOhm, m.DcResistanceOhm());
+        EXPECT_NEAR(p.bandwidthKHz * p.q, p.frequencyKHz, 1e-9 * p.frequencyKHz);
+        EXPECT_TRUE(p.smallLoop);
+    }
+    EXPECT_GT(high.radiationResistanceOhm, low.radiationResistanceOhm);
+    // No capacitance: no tuning point.
+    for (double c : {0.0, -5.0, std::nan("")}) {
+        const TuningPoint p = m.Tune(c);
+        EXPECT_TRUE(std::isnan(p.frequencyKHz)) << c;
+        EXPECT_TRUE(std::isnan(p.q)) << c;
+    }
+}
+
+TEST(Model, LargeLoopIsNotSmall)
+{
+    // Perimeter 8 m: at 10 MHz (λ ≈ 30 m) far beyond a tenth of λ.
+    const LoopModel m({2, 2.0, 0.01, 0.002}, 4);
+    EXPECT_FALSE(m.SmallLoop(10e6));
+    EXPECT_TRUE(m.SmallLoop(1e6));
+}
+
+TEST(Model, OneTurn)
+{
+    const LoopModel m({1, 0.76, 0.005, 0.0005}, 4);
+    EXPECT_TRUE(std::isfinite(m.SelfCapacitanceF()));
+    EXPECT_GT(m.SelfCapacitanceF(), 0);
+    EXPECT_TRUE(std::isfinite(m.Tune(100).q));
+}
+
+TEST(Model, GeometriesOutsideTheModelGiveNoFigures)
+{
+    for (const LoopGeometry &g : {LoopGeometry{0, 0.76, 0.005, 0.0005}, LoopGeometry{7, 0.76, 0.0005, 0.0005},
+                                  LoopGeometry{kMaxTurns + 1, 0.76, 0.005, 0.0005}, LoopGeometry{7, 0.005, 0.005, 0.0005},
+                                  LoopGeometry{7, std::nan(""), 0.005, 0.0005}}) {
+        const LoopModel m(g);
+        EXPECT_TRUE(std::isnan(m.LowFrequencyInductanceH()));
+        EXPECT_TRUE(std::isnan(m.SelfCapacitanceF()));
+        EXPECT_TRUE(std::isnan(m.Tune(100).frequencyKHz));
+    }
+}
+
+TEST(Inputs, ExampleForm)
+{
+    const MemoryLoopForm form = test::ExampleForm(false);
+    std::string why = "stale";
+    const std::optional<RefinedInputs> in = ReadRefinedInputs(form, &why);
+    ASSERT_TRUE(in.has_value());
+    EXPECT_TRUE(why.empty());
+    EXPECT_EQ(in->loop.turns, 7);
+    EXPECT_DOUBLE_EQ(in->loop.edgeM, 0.76);
+    EXPECT_DOUBLE_EQ(in->loop.spacingM, 0.005);
+    EXPECT_DOUBLE_EQ(in->loop.wireDiameterM, 0.0005);
+    EXPECT_DOUBLE_EQ(in->cmaxPF, 360);
+    EXPECT_DOUBLE_EQ(in->cminPF, 10);
+}
+
+struct BadInput {
+    int field;
+    const char *text;
+    const char *reason;  // a word of the reason
+};
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, IsRefusedWithAReason)
+{
+    const BadInput b = GetParam();
+    MemoryLoopForm form = test::ExampleForm(false);
+    form.SetText(b.field, b.text);
+    std::string why;
+    EXPECT_FALSE(ReadRefinedInputs(form, &why).has_value()) << b.text;
+    EXPECT_NE(why.find(b.reason), std::string::npos) << why;
+    EXPECT_FALSE(ReadRefinedInputs(form).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadInputTest,
+    ::testing::Values(BadInput{IDC_TURNS, "", "turns"}, BadInput{IDC_TURNS, "0", "turns"},
+                      BadInput{IDC_TURNS, "-3", "turns"}, BadInput{IDC_TURNS, "101", "at most"},
+                      BadInput{IDC_EDGE, "", "edge"}, BadInput{IDC_EDGE, "-76", "edge"},
+                      BadInput{IDC_EDGE, "1e400", "edge"}, BadInput{IDC_EDGE, "0.9", "20 wire diameters"},
+                      BadInput{IDC_SPACING, "0", "spacing"}, BadInput{IDC_SPACING, "0.5", "touch"},
+                      BadInput{IDC_SPACING, "0.3", "touch"}, BadInput{IDC_WIRE_DIAMETER, "0,5", "diameter"},
+                      BadInput{IDC_WIRE_DIAMETER, "-0.5", "diameter"}));
+
+TEST(Inputs, CapacitancesAreNotTested)
+{
+    MemoryLoopForm form = test::ExampleForm(false);
+    form.SetText(IDC_CMAX, "");
+    form.SetText(IDC_CMIN, "abc");
+    const std::optional<RefinedInputs> in = ReadRefinedInputs(form);
+    ASSERT_TRUE(in.has_value());
+    const RefinedFigures r = ComputeRefined(*in);
+    EXPECT_TRUE(std::isfinite(r.selfCapacitancePF));
+    EXPECT_TRUE(std::isnan(r.lowest.frequencyKHz));
+    EXPECT_TRUE(std::isnan(r.highest.frequencyKHz));
+}
+
+TEST(Figures, ExampleInTheFieldsUnits)
+{
+    const RefinedFigures r = ComputeRefined(*ReadRefinedInputs(test::ExampleForm(false)));
+    const LoopModel m(kExample);
+    EXPECT_DOUBLE_EQ(r.inductanceUH, m.LowFrequencyInductanceH() * 1e6);
+    EXPECT_DOUBLE_EQ(r.inductanceHfUH, m.HighFrequencyInductanceH() * 1e6);
+    EXPECT_DOUBLE_EQ(r.selfCapacitancePF, m.SelfCapacitanceF() * 1e12);
+    EXPECT_DOUBLE_EQ(r.selfResonanceKHz, m.SelfResonanceHz() / 1e3);
+    EXPECT_EQ(r.lowest.capacitancePF, 360);
+    EXPECT_EQ(r.highest.capacitancePF, 10);
+    EXPECT_DOUBLE_EQ(r.lowest.frequencyKHz, m.Tune(360).frequencyKHz);
+}
+
+} // namespace
+} // namespace quadrix::physics
