@@ -150,6 +150,11 @@ apt_get() {
     }
 }
 
+# The caches other packages' triggers keep for every desktop entry and icon
+# (they stay when a package goes, as they should): made now, so that the
+# comparison below sees only the package's own files.
+if command -v update-desktop-database >/dev/null; then update-desktop-database -q || true; fi
+if command -v gtk-update-icon-cache >/dev/null; then gtk-update-icon-cache -q -t -f /usr/share/icons/hicolor || true; fi
 find /usr -xdev | LC_ALL=C sort >"$work/usr-before"
 apt_get install --no-install-recommends "$deb"
 installed=1
