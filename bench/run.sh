@@ -3,6 +3,7 @@
 # Runs every benchmark of Quadrix once and prints a table of ratios, each
 # measured against its baseline in the same run:
 #   start-up to the first painted main window   vs a minimal Qt dialog program
+#     (wall-clock and CPU time)
 #   peak memory of a whole session              vs that program
 #   opening a ~1 KB report                      vs a 1 GiB file
 #   one graph paint / resize                    vs bare QPainter drawing
@@ -75,6 +76,8 @@ row() { rows+=("$(printf '| %s | %s | %s | %s |' "$@")"); }
 echo "start-up: $runs runs of each program ..." >&2
 : >"$work/floor.us"
 : >"$work/quadrix.us"
+: >"$work/floor.cpu"
+: >"$work/quadrix.cpu"
 : >"$work/floor.kb"
 : >"$work/quadrix.kb"
 "$bin/bench_launch" "$bin/bench_floor" --startup >/dev/null 2>&1 # warm the caches
@@ -82,15 +85,21 @@ echo "start-up: $runs runs of each program ..." >&2
 for ((i = 0; i < runs; i++)); do
   "$bin/bench_launch" "$bin/bench_floor" --startup >"$work/out" 2>/dev/null
   value first_paint_us "$work/out" >>"$work/floor.us"
+  value first_paint_cpu_us "$work/out" >>"$work/floor.cpu"
   value first_paint_vmhwm_kb "$work/out" >>"$work/floor.kb"
   "$bin/bench_launch" "$bin/bench_quadrix" --startup >"$work/out" 2>/dev/null
   value first_paint_us "$work/out" >>"$work/quadrix.us"
+  value first_paint_cpu_us "$work/out" >>"$work/quadrix.cpu"
   value first_paint_vmhwm_kb "$work/out" >>"$work/quadrix.kb"
 done
 floor_us=$(median <"$work/floor.us")
 quadrix_us=$(median <"$work/quadrix.us")
-row "Start-up to first paint (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
+row "Start-up to first paint, wall (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
   "$(scaled "$floor_us" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_us" "$floor_us")"
+floor_cpu=$(median <"$work/floor.cpu")
+quadrix_cpu=$(median <"$work/quadrix.cpu")
+row "Start-up to first paint, CPU (median of $runs)" "$(scaled "$quadrix_cpu" 1000 1) ms" \
+  "$(scaled "$floor_cpu" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_cpu" "$floor_cpu")"
 floor_kb=$(median <"$work/floor.kb")
 quadrix_kb=$(median <"$work/quadrix.kb")
 row "Peak RSS at first paint" "$(scaled "$quadrix_kb" 1024 1) MiB" "$(scaled "$floor_kb" 1024 1) MiB (floor dialog)" \
@@ -179,7 +188,8 @@ if [ "$idle_seconds" -gt 0 ]; then
   idle_field() { grep -F "$1" "$work/idle" | sed -E "s/.*CPU +([0-9]+) ms +wake-ups +([0-9]+).*/\\$2/" | head -n 1; }
   floor_cpu=$(idle_field "same window, no refresh" 1)
   floor_wake=$(idle_field "same window, no refresh" 2)
-  for name in "quadrix (idle refresh)" "quadrix, focus on a button" "poll loop, 9 ms sleep per pass"; do
+  for name in "quadrix (idle refresh)" "quadrix, focus on a button" "quadrix, another window active" \
+    "poll loop, 9 ms sleep per pass"; do
     grep -qF "$name" "$work/idle" || continue
     cpu=$(idle_field "$name" 1)
     wake=$(idle_field "$name" 2)

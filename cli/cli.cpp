@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "cli/pdfprint.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
-    "              [--lang it|en] [-o FILE]\n"
-    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE]\n"
+    "              [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -34,10 +35,15 @@ constexpr const char *kUsage =
     "  -o FILE       write the report to FILE as a report file (Windows-1252,\n"
     "                CRLF), replacing it only once it is complete; without -o\n"
     "                the report goes to standard output as UTF-8 text\n"
+    "  --pdf FILE    print the report to FILE as an A4 PDF, as the window's\n"
+    "                Print command does (no display needed); the file is put\n"
+    "                in place only once the whole PDF is written. Without -o\n"
+    "                nothing goes to standard output then\n"
     "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
-    "written (the message is on standard error), 2 a wrong command line.\n";
+    "written or the printing failed (the message is on standard error), 2 a\n"
+    "wrong command line.\n";
 
 struct InputOption {
     const char *name;
@@ -62,7 +68,7 @@ bool TakesValue(const std::string &name)
         if (name == input.name)
             return true;
     }
-    return name == "--lang" || name == "-o" || name == "--open";
+    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf";
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -141,6 +147,16 @@ void Calculate(LoopForm &form)
     CalcFrequency(form, false);
 }
 
+// --pdf FILE: the report printed to a PDF file.
+int PrintPdf(const std::string &report, const std::string &path, std::ostream &err)
+{
+    std::string message;
+    if (PrintReportToPdf(report, path, message))
+        return kExitOk;
+    err << message << '\n';
+    return kExitFailure;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -184,6 +200,14 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
 
     const auto target = options.values.find("-o");
+    const auto pdf = options.values.find("--pdf");
+    if (pdf != options.values.end()) {
+        const std::string named = target == options.values.end() ? currentFile : FileNameOf(target->second);
+        if (const int status = PrintPdf(BuildReport(form, language, named), pdf->second, err); status != kExitOk)
+            return status;
+        if (target == options.values.end())
+            return kExitOk;
+    }
     if (target == options.values.end()) {
         out << BuildReport(form, language, currentFile);
         out.flush();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the report reader, in pieces of varying size, and
-// checks what must hold whatever the file holds.
+// checks what must hold whatever the file holds. The code page round trip of
+// the bytes is checked for one input in sixteen: it is not the reader's own
+// work, and it would otherwise cost as much as the reading.
 #include "report/codepage.h"
 #include "report/reportreader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -27,8 +30,8 @@ public:
             count = size;
         if (count > m_piece)
             count = m_piece;
-        for (std::size_t i = 0; i < count; ++i)
-            buffer[i] = static_cast<char>(m_data[m_at + i]);
+        if (count > 0)
+            std::memcpy(buffer, m_data + m_at, count);
         m_at += count;
         return static_cast<long>(count);
     }
@@ -73,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(again.outcome == result.outcome && again.line == result.line && again.text == result.text);
 
     // The code page conversion loses nothing on the way there and back.
-    const std::string bytes(reinterpret_cast<const char *>(data), size);
-    Check(Utf8ToCp1252(Cp1252ToUtf8(bytes)) == bytes);
+    if (size > 0 && data[size - 1] % 16 == 0) {
+        const std::string bytes(reinterpret_cast<const char *>(data), size);
+        Check(Utf8ToCp1252(Cp1252ToUtf8(bytes)) == bytes);
+    }
     return 0;
 }

@@ -97,6 +97,7 @@ FileErrorCause CauseOfOpenError(int error, const std::string &path)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO: // a named pipe with no reader, a socket, a missing device
         return FileErrorCause::AccessDenied;
     case ETXTBSY:
     case EBUSY:

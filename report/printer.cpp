@@ -89,4 +89,21 @@ int CPrinter::EndDocument()
     return 0;
 }
 
+bool PrintReport(CPrinter &printer, const std::string &documentName, const std::string &report)
+{
+    if (printer.StartDocument(documentName) != 0)
+        return false;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = report.find('\n', start);
+        const std::string piece = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (printer.PrintLine(piece) != 0)
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return printer.EndDocument() == 0;
+}
+
 } // namespace quadrix

@@ -62,4 +62,10 @@ private:
     bool m_bDocOpen = false; // a started job not yet ended
 };
 
+// One whole job of a report: StartDocument, one PrintLine for each piece of
+// the report cut at its line feeds (a report that ends with one has an empty
+// last piece), EndDocument. Stops at the first refusal of the printer; true
+// only when the whole job was printed and ended.
+bool PrintReport(CPrinter &printer, const std::string &documentName, const std::string &report);
+
 } // namespace quadrix

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/qtprintdevice.h"
 
+#include "report/pdfcheck.h"
+#include "report/reportfile.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointF>
 #include <QPrinter>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <utility>
 
 namespace quadrix {
@@ -22,11 +31,14 @@ public:
     {
         if (m_painter.isActive())
             m_painter.end();
+        DropScratch();
     }
 
     std::string Name() const override
     {
         // Printing to a file (PDF) names the file; a printer, its queue.
+        if (!m_target.isEmpty())
+            return m_target.toStdString();
         const QString file = m_printer->outputFileName();
         return (file.isEmpty() ? m_printer->printerName() : file).toStdString();
     }
@@ -62,8 +74,14 @@ public:
     bool StartDoc(const std::string &documentName) override
     {
         m_printer->setDocName(QString::fromStdString(documentName));
-        if (!m_painter.begin(m_printer.get()))
+        // A PDF is written to a scratch file first; only a whole document
+        // goes to the file the user named (see EndDoc).
+        if (!m_printer->outputFileName().isEmpty() && !ToScratch())
             return false;
+        if (!m_painter.begin(m_printer.get())) {
+            DropScratch();
+            return false;
+        }
         m_painter.setFont(m_font);
         m_ascent = QFontMetrics(m_font, m_printer.get()).ascent();
         // QPainter opens the first page with the job.
@@ -88,15 +106,29 @@ public:
     {
         if (!m_painter.isActive())
             return false;
-        return m_painter.end() && m_printer->printerState() != QPrinter::Error;
+        const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+        if (m_scratch.empty())
+            return ended;
+        // Qt's PDF writer does not report a failed write: the file itself
+        // must show that the document is whole before it is put in place.
+        bool whole = false;
+        std::string bytes;
+        if (ended) {
+            std::ifstream in(m_scratch, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            whole = !in.bad() && PdfIsComplete(bytes);
+        }
+        DropScratch();
+        return whole && SaveReportFile(QFile::encodeName(m_target).toStdString(), bytes).ok();
     }
 
     void AbortDoc() override
     {
-        if (!m_painter.isActive())
-            return;
-        m_printer->abort();
-        m_painter.end();
+        if (m_painter.isActive()) {
+            m_printer->abort();
+            m_painter.end();
+        }
+        DropScratch();
     }
 
     void TextOut(int x, int y, const std::string &text) override
@@ -109,6 +141,31 @@ public:
     }
 
 private:
+    // Points the printer at a new scratch file in the temporary folder,
+    // remembering the file the user named.
+    bool ToScratch()
+    {
+        m_target = m_printer->outputFileName();
+        std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/quadrix-print-XXXXXX.pdf";
+        const int fd = mkstemps(pattern.data(), 4);
+        if (fd < 0)
+            return false;
+        close(fd);
+        m_scratch = pattern;
+        m_printer->setOutputFileName(QFile::decodeName(m_scratch.c_str()));
+        return true;
+    }
+
+    void DropScratch()
+    {
+        if (m_scratch.empty())
+            return;
+        unlink(m_scratch.c_str());
+        m_scratch.clear();
+        if (!m_target.isEmpty())
+            m_printer->setOutputFileName(m_target);
+    }
+
     bool Printing() const { return m_painter.isActive() && m_printer->printerState() != QPrinter::Error; }
 
     std::unique_ptr<QPrinter> m_printer;
@@ -117,6 +174,8 @@ private:
     int m_emHeight = 0;
     int m_ascent = 0;
     bool m_firstPagePending = false;
+    QString m_target;      // the PDF file the user named, when printing to one
+    std::string m_scratch; // where the PDF is written until it is whole
 };
 
 } // namespace

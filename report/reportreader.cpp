@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,6 +42,17 @@ const ValueLine *FindValueLine(int line)
 // Column of ":" in an Italian label and in an English one, counted from 1.
 constexpr std::size_t kItalianColon = 33;
 constexpr std::size_t kEnglishColon = 39;
+
+// The English layout: ":" in column 39 and none before it (no English label
+// holds one), with the blanks every English label has on either side of it
+// (the line may end at the ":"), so that a damaged Italian line such as
+// "Numero Spire ...; 7   :5" is not taken for an English one.
+bool IsEnglishLine(const std::string &line)
+{
+    return line.size() >= kEnglishColon && line[kEnglishColon - 1] == ':' &&
+           line.find(':') == kEnglishColon - 1 && line[kEnglishColon - 2] == ' ' &&
+           (line.size() == kEnglishColon || line[kEnglishColon] == ' ');
+}
 
 // Stores a value read from a report; false when the field cannot hold it.
 bool StoreValue(LoopForm &form, const ValueLine &target, double value)
@@ -78,15 +90,25 @@ private:
 } // namespace
 
 LineReader::LineReader(ByteSource &source, std::size_t keep, std::size_t chunk)
-    : m_source(source), m_keep(keep), m_buffer(chunk == 0 ? 1 : chunk)
+    : m_source(source), m_keep(keep), m_own(chunk == 0 ? 1 : chunk), m_data(m_own.data()), m_size(m_own.size())
 {
+}
+
+LineReader::LineReader(ByteSource &source, char *buffer, std::size_t size, std::size_t keep)
+    : m_source(source), m_keep(keep), m_data(buffer), m_size(size)
+{
+    if (!m_data || m_size == 0) {
+        m_own.resize(1);
+        m_data = m_own.data();
+        m_size = 1;
+    }
 }
 
 bool LineReader::Fill()
 {
     if (m_atEnd)
         return false;
-    const long count = m_source.Read(m_buffer.data(), m_buffer.size());
+    const long count = m_source.Read(m_data, m_size);
     if (count <= 0) {
         m_atEnd = true;
         if (count < 0)
@@ -94,7 +116,7 @@ bool LineReader::Fill()
         return false;
     }
     m_begin = 0;
-    m_end = static_cast<std::size_t>(count) < m_buffer.size() ? static_cast<std::size_t>(count) : m_buffer.size();
+    m_end = static_cast<std::size_t>(count) < m_size ? static_cast<std::size_t>(count) : m_size;
     return true;
 }
 
@@ -118,7 +140,7 @@ LineReader::Status LineReader::Next(std::string &line)
             break; // a last line without "\n"
         }
         any = true;
-        const char *start = m_buffer.data() + m_begin;
+        const char *start = m_data + m_begin;
         const std::size_t available = m_end - m_begin;
         const void *found = std::memchr(start, '\n', available);
         const std::size_t length = found ? static_cast<std::size_t>(static_cast<const char *>(found) - start) : available;
@@ -152,7 +174,11 @@ void ResetForm(LoopForm &form)
 ReadResult ReadReport(ByteSource &source, LoopForm &form)
 {
     ReadResult result;
-    LineReader reader(source);
+    // One buffer per thread serves every read: a file is read in chunks of
+    // this size, and nothing of it needs clearing.
+    constexpr std::size_t kChunk = 65536;
+    thread_local const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    LineReader reader(source, buffer.get(), kChunk);
     std::string line;
     for (int n = 1; n <= kReaderLines; ++n) {
         const LineReader::Status status = reader.Next(line);
@@ -173,7 +199,7 @@ ReadResult ReadReport(ByteSource &source, LoopForm &form)
         std::size_t valueStart = 0;
         if (line.size() >= kItalianColon && line[kItalianColon - 1] == ':')
             valueStart = kItalianColon;
-        else if (line.size() >= kEnglishColon && line[kEnglishColon - 1] == ':')
+        else if (IsEnglishLine(line))
             valueStart = kEnglishColon;
         if (valueStart == 0) {
             result.outcome = ReadResult::Outcome::BadLabel;
@@ -203,6 +229,11 @@ ReadResult ReadReportFile(const std::string &path, LoopForm &form)
     };
     if (path.empty())
         return openFailed(FileErrorCause::BadPath);
+    // Only a regular file is opened at all: opening a device may do
+    // something of its own, and a device or pipe may never end or never speak.
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return openFailed(FileErrorCause::AccessDenied);
     // Not blocking on the open keeps a named pipe from hanging the program
     // before it is known what the path names.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -212,7 +243,7 @@ ReadResult ReadReportFile(const std::string &path, LoopForm &form)
     FileErrorCause cause = FileErrorCause::None;
     if (fstat(fd, &info) != 0)
         cause = CauseOfIoError(errno);
-    else if (S_ISDIR(info.st_mode))
+    else if (!S_ISREG(info.st_mode)) // changed since it was looked at
         cause = FileErrorCause::AccessDenied;
     else if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         cause = FileErrorCause::SharingViolation;

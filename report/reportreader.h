@@ -5,8 +5,8 @@
 // 25 lines are read, and of a line only its first kLineKeep bytes are kept,
 // however long it is, so neither a huge file nor a huge line is held in
 // memory. The value lines are split by column: ":" in column 33 (the Italian
-// labels) or, where column 33 holds something else, ":" in column 39 (the
-// English labels).
+// labels) or, where column 33 holds something else, ":" in column 39 with no
+// ":" before it and a blank on either side (the English labels).
 #pragma once
 
 #include "calc/loopform.h"
@@ -41,6 +41,9 @@ public:
     enum class Status { Line, End, Error };
 
     explicit LineReader(ByteSource &source, std::size_t keep = kLineKeep, std::size_t chunk = 65536);
+    // Reads through `size` bytes of the caller's (not cleared, not owned), so
+    // that a caller reading many sources reuses one buffer.
+    LineReader(ByteSource &source, char *buffer, std::size_t size, std::size_t keep = kLineKeep);
 
     // The next line without its "\n" (and without a "\r" before it), cut to
     // `keep` bytes. End when the source has no more bytes; a last line
@@ -53,7 +56,9 @@ private:
 
     ByteSource &m_source;
     std::size_t m_keep;
-    std::vector<char> m_buffer;
+    std::vector<char> m_own; // the buffer when the caller gives none
+    char *m_data;
+    std::size_t m_size;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;
@@ -86,7 +91,9 @@ void ResetForm(LoopForm &form);
 ReadResult ReadReport(ByteSource &source, LoopForm &form);
 
 // Opens the file at `path` (a name in the system's encoding) for reading with
-// exclusive access, reads it as ReadReport does and closes it.
+// exclusive access, reads it as ReadReport does and closes it. Only a regular
+// file is read: a folder, a device, a named pipe or a socket is refused at
+// once (access denied), so an endless or silent source never holds it up.
 ReadResult ReadReportFile(const std::string &path, LoopForm &form);
 
 // The message that tells the user about a result, with `path` as shown to

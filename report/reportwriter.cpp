@@ -33,10 +33,19 @@ const std::array<ReportRow, 25> kReportRows{{
     {IDC_QMAX_REAL, "Fattore di merito reale      Q  : ", "Q factor (real)                       : "},
 }};
 
+std::string OnOneLine(std::string text)
+{
+    for (char &c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
 std::string ReportLine(const LoopForm &form, int language, const char *italian, const char *english, int id)
 {
     std::string line = language == 0 ? italian : english;
-    line += form.GetText(id);
+    line += OnOneLine(form.GetText(id));
     line += '\n';
     return line;
 }
@@ -45,7 +54,7 @@ std::string BuildReport(const LoopForm &form, int language, const std::string &c
 {
     std::string report = kAppCaption;
     report += " - ";
-    report += currentFile;
+    report += OnOneLine(currentFile);
     report += "\n\n";
     for (const ReportRow &row : kReportRows)
         report += ReportLine(form, language, row.italian, row.english, row.id);

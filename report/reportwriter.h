@@ -26,8 +26,12 @@ extern const std::array<ReportRow, 25> kReportRows;
 // Number of lines of every report.
 inline constexpr int kReportLines = 34;
 
+// A text as it may stand inside one line of the report: each carriage return
+// and line feed becomes a blank, so that every report has its 34 lines.
+std::string OnOneLine(std::string text);
+
 // One field line: the label of the language (0 Italian, else English), the
-// field's text as it stands, and "\n".
+// field's text as it stands (on one line), and "\n".
 std::string ReportLine(const LoopForm &form, int language, const char *italian, const char *english, int id);
 
 // The whole report, read from the fields at the moment of the call.

@@ -15,6 +15,7 @@ packages=(
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back
+  acl attr                                    # setfacl, setfattr: what a replaced report keeps
   clang                                       # libFuzzer for the fuzz target
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window

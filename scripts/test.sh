@@ -3,7 +3,7 @@
 # Builds Quadrix and runs every test: once as released (then one end-to-end
 # session of the real window, and the Debian package built, checked,
 # installed and purged), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the report reader's fuzz target.
+# UndefinedBehaviorSanitizer; then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -36,5 +36,6 @@ cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build-sanitize
 
-# The report reader's fuzz target, for a bounded time, with leak checks on.
-env -u ASAN_OPTIONS -u UBSAN_OPTIONS FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
+# Each fuzz target (reader, number rules, round trip), optimised under the
+# sanitizers, for a bounded time each, with leak checks on.
+env -u ASAN_OPTIONS -u UBSAN_OPTIONS bash scripts/fuzz.sh "${FUZZ_SECONDS:-45}"

@@ -6,6 +6,8 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
+#include <QString>
 
 namespace quadrix {
 
@@ -19,5 +21,9 @@ QIcon WebIcon();
 // IDC_LINK_CURSOR: a 32 x 32 pointing hand, hot spot at the tip of the index
 // finger.
 QCursor LinkCursor();
+
+// Decodes a PNG picture file (an embedded one, as a rule). The format is
+// named, not guessed, so no image plugin is loaded to look at the file.
+QPixmap ReadPngPicture(const QString &path);
 
 } // namespace quadrix

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quadrixapp.h"
 
+#include "ui/appstyle.h"
 #include "ui/quadrixdlg.h"
 
 namespace quadrix {
 
 bool CQuadrixApp::InitInstance()
 {
+    InstallApplicationStyle();
     CQuadrixDlg dlg(m_platform);
     dlg.exec();
     return false;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -35,6 +36,29 @@ const QColor kDialogBackground(166, 202, 240);
 
 QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// The first of the families that is installed, or an empty text. Matched by
+// name against the font list, so that a missing face never sends the font
+// machinery through its search for fallbacks.
+QString InstalledFamily(const QStringList &candidates)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : candidates) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return {};
+}
+
+// What the dialog font comes to, worked out once per process and reused by
+// every dialog made later: the face that stands for the template's font, the
+// narrow face for captions that would be cut off, and the dialog base units.
+struct DialogFace {
+    QString family; // empty: none installed, Qt resolves the template's name
+    QString narrow; // empty: no narrow face installed
+    int baseUnitX = 6;
+    int baseUnitY = 13;
+};
+
 // Dialog base units of a font, measured the way dialog templates are scaled:
 // the average width of the 52 letters, rounded, and the font's height.
 void BaseUnits(const QFont &font, int *x, int *y)
@@ -46,14 +70,37 @@ void BaseUnits(const QFont &font, int *x, int *y)
     *y = metrics.height();
 }
 
+QFont DialogFont(const DialogFace &face)
+{
+    return QFont(face.family.isEmpty() ? Text(kDialogFontFamily) : face.family, kDialogFontPoints);
+}
+
+const DialogFace &TheDialogFace()
+{
+    static const DialogFace face = [] {
+        // "MS Sans Serif" is rarely installed outside Windows; a face with
+        // Arial's metrics keeps the template's proportions.
+        const QString templateFamily = Text(kDialogFontFamily);
+        QFont::insertSubstitutions(templateFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                                    QStringLiteral("Helvetica")});
+        DialogFace made;
+        made.family = InstalledFamily(QStringList{templateFamily} + QFont::substitutes(templateFamily));
+        made.narrow = InstalledFamily({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+        BaseUnits(DialogFont(made), &made.baseUnitX, &made.baseUnitY);
+        return made;
+    }();
+    return face;
+}
+
 // Arial-like faces run wider than the template's font: a caption that would
 // be cut off by its control is shown in the narrow face of the same family.
 void FitCaption(QWidget *control, const QString &text)
 {
     QFont font = control->parentWidget()->font();
     const int room = control->width() - 2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    if (QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"), font.family()});
+    const QString &narrow = TheDialogFace().narrow;
+    if (!narrow.isEmpty() && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setFamily(narrow);
     control->setFont(font);
 }
 
@@ -68,13 +115,10 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     // window only, it blocks no other window: the graph window, a top-level
     // window of its own, keeps its mouse and keys.
     setWindowModality(Qt::WindowModal);
-    // "MS Sans Serif" is rarely installed outside Windows; a face with Arial's
-    // metrics keeps the template's proportions.
-    QFont::insertSubstitutions(Text(kDialogFontFamily), {QStringLiteral("Liberation Sans"),
-                                                        QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-    QFont font(Text(kDialogFontFamily), kDialogFontPoints);
-    setFont(font);
-    BaseUnits(font, &m_baseUnitX, &m_baseUnitY);
+    const DialogFace &face = TheDialogFace();
+    setFont(DialogFont(face));
+    m_baseUnitX = face.baseUnitX;
+    m_baseUnitY = face.baseUnitY;
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
@@ -152,6 +196,10 @@ void CQuadrixDlg::CreateControls()
         case ControlKind::Edit: {
             auto *edit = new QLineEdit(m_client);
             edit->setMaxLength(std::numeric_limits<int>::max());
+            // An edit field fills its rectangle with its own background
+            // (the dialog's colour): a blink of its text cursor then repaints
+            // the field alone, not the group box and the dialog beneath it.
+            edit->setAutoFillBackground(true);
             widget = edit;
             m_form.Bind(t.id, edit);
             break;
@@ -397,6 +445,7 @@ void CQuadrixDlg::SetLanguageMenu(int language)
             menu.release()->deleteLater();
     }
     m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
+    m_menuState = MenuState::Stale;
     QMenu *popup = nullptr;
     for (const MenuRow &row : kMenuTable) {
         const QString text = Text(Lang(language, row.italian, row.english));
@@ -408,7 +457,10 @@ void CQuadrixDlg::SetLanguageMenu(int language)
         } else {
             QAction *action = popup->addAction(text);
             const int command = row.command;
+            // A mark turned over by anyone but the idle refresh is stale.
+            connect(action, &QAction::toggled, this, [this] { m_menuState = MenuState::Stale; });
             connect(action, &QAction::triggered, this, [this, command] {
+                m_menuState = MenuState::Stale;
                 const bool outer = m_bInMenuCommand;
                 m_bInMenuCommand = true;
                 OnCommand(command);

@@ -113,8 +113,11 @@ public:
     bool OnUpdateLangItalian() const;
     bool OnUpdateLangEnglish() const;
     // The idle refresh: puts the check marks of the current menu in line
-    // with the program's state. Always answers 1.
+    // with the program's state. Walks the menu only when the state or the
+    // menu changed since the last walk. Always answers 1.
     long OnKickIdle();
+    // How many times the idle refresh has walked the menu.
+    int IdleRefreshWalks() const { return m_idleRefreshWalks; }
     // Whether the dialog's own event loop is the one about to wait (no modal
     // box or popup menu of its own runs above it).
     bool IsOwnLoopIdle() const;
@@ -142,6 +145,13 @@ private:
     std::unique_ptr<std::vector<std::unique_ptr<QMenu>>> m_pMenu;
     // Set while a command chosen in one of those popups runs.
     bool m_bInMenuCommand = false;
+    // Whether the check marks of the menu may differ from what the last
+    // idle refresh left: a new menu, or an item chosen (Qt turns the mark of
+    // a checkable item over by itself).
+    enum class MenuState { Stale, Refreshed };
+    MenuState m_menuState = MenuState::Stale;
+    std::vector<bool> m_refreshedMarks;
+    int m_idleRefreshWalks = 0;
     std::map<int, QAction *> m_actions;
     std::map<int, QWidget *> m_controls;
     int m_baseUnitX = 6;

@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace quadrix {
 
 void CQuadrixDlg::OnViewCalculator()
@@ -100,6 +105,15 @@ long CQuadrixDlg::OnKickIdle()
         {ID_LANG_ITALIAN, &CQuadrixDlg::OnUpdateLangItalian},
         {ID_LANG_ENGLISH, &CQuadrixDlg::OnUpdateLangEnglish},
     };
+    // The state the marks are to show. When it, and the menu, are as they
+    // were at the last refresh, the marks are right already: nothing to do.
+    std::vector<bool> state;
+    state.reserve(std::size(checkMarks));
+    for (const auto &[command, handler] : checkMarks)
+        state.push_back((this->*handler)());
+    if (m_menuState == MenuState::Refreshed && state == m_refreshedMarks)
+        return 1;
+    ++m_idleRefreshWalks;
     // Walk the menu the window has now: after a language switch that is the
     // new one.
     for (QAction *top : m_menuBar->actions()) {
@@ -109,12 +123,12 @@ long CQuadrixDlg::OnKickIdle()
         for (QAction *item : popup->actions()) {
             if (item->isSeparator())
                 continue;
-            for (const auto &[command, handler] : checkMarks) {
-                if (MenuAction(command) != item)
+            for (std::size_t i = 0; i < std::size(checkMarks); ++i) {
+                if (MenuAction(checkMarks[i].first) != item)
                     continue;
                 // Only a checked item is checkable, so an unchecked one
                 // shows no empty box, just as an item without state.
-                const bool checked = (this->*handler)();
+                const bool checked = state[i];
                 if (checked && !item->isCheckable())
                     item->setCheckable(true);
                 if (item->isChecked() != checked)
@@ -124,6 +138,8 @@ long CQuadrixDlg::OnKickIdle()
             }
         }
     }
+    m_refreshedMarks = std::move(state);
+    m_menuState = MenuState::Refreshed;
     return 1;
 }
 

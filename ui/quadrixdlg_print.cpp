@@ -4,6 +4,7 @@
 #include "quadrixdlg.h"
 
 #include "report/printer.h"
+#include "report/reportfile.h"
 #include "ui/platform.h"
 
 #include <QCoreApplication>
@@ -12,25 +13,6 @@
 
 namespace quadrix {
 
-namespace {
-
-// Cuts the report at each line feed; the line feeds belong to no piece, so a
-// report that ends with one has an empty last piece.
-template <typename Visit> bool ForEachPiece(const std::string &report, Visit visit)
-{
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type end = report.find('\n', start);
-        if (!visit(report.substr(start, end == std::string::npos ? std::string::npos : end - start)))
-            return false;
-        if (end == std::string::npos)
-            return true;
-        start = end + 1;
-    }
-}
-
-} // namespace
-
 void CQuadrixDlg::OnFilePrint()
 {
     CPrinter printer;
@@ -38,14 +20,10 @@ void CQuadrixDlg::OnFilePrint()
         return;
 
     // Any refusal of the printer stops the job; the user is told it failed
-    // rather than that it was printed.
-    bool printed = printer.StartDocument(QCoreApplication::applicationName().toStdString()) == 0;
-    if (printed) {
-        const std::string report = BuildReport();
-        printed = ForEachPiece(report, [&printer](const std::string &piece) { return printer.PrintLine(piece) == 0; });
-    }
-    if (printed)
-        printed = printer.EndDocument() == 0;
+    // rather than that it was printed. The printout is the report as a saved
+    // file holds it: a character the file cannot hold prints as "?" there too.
+    const bool printed =
+        PrintReport(printer, QCoreApplication::applicationName().toStdString(), AsStored(BuildReport()));
 
     const QString name = QString::fromStdString(printer.GetPrinterName());
     if (printed)

@@ -5,8 +5,46 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace quadrix {
+
+namespace {
+
+// Keeps an edit field on one line, as the platform's single-line edits do:
+// of text typed, pasted or dropped with line breaks, only what comes before
+// the first break is kept. What was inserted ends at the cursor, so the text
+// from the first break to the cursor goes and what stood after the cursor
+// stays.
+class SingleLineValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        qsizetype breakAt = 0;
+        while (breakAt < input.size() && !IsBreak(input[breakAt]))
+            ++breakAt;
+        if (breakAt == input.size())
+            return Acceptable;
+        qsizetype end = pos > breakAt ? pos : input.size();
+        // A break after the cursor (never made by an insertion) goes too,
+        // with everything after it.
+        for (qsizetype i = end; i < input.size(); ++i) {
+            if (IsBreak(input[i])) {
+                end = input.size();
+                break;
+            }
+        }
+        input.remove(breakAt, end - breakAt);
+        pos = static_cast<int>(breakAt);
+        return Acceptable;
+    }
+
+private:
+    static bool IsBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+};
+
+} // namespace
 
 void WidgetLoopForm::Bind(int id, QWidget *widget)
 {
@@ -18,6 +56,7 @@ void WidgetLoopForm::Bind(int id, QWidget *widget)
             Written(id);
             NotifyChanged(id);
         });
+        edit->setValidator(new SingleLineValidator(edit));
     }
 }
 

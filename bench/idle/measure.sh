@@ -58,10 +58,13 @@ delta() {
 
 # measure <name> <tabs> <program...>: <tabs> presses of Tab after focusing
 # (xcb only) move the focus on, e.g. from the first edit field to a button.
+# With <tabs> "away", another window (the baseline window) is opened after
+# the program's and given the focus: the program's window is then inactive.
 measure() {
   local name=$1 tabs=$2; shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$!
+  local other=""
   # Without a window manager nothing gives a new window the keyboard focus:
   # give it, so that every window measured is the active one with a blinking
   # text cursor in its edit field, as on a desktop.
@@ -70,7 +73,15 @@ measure() {
     wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     if [ -n "$wid" ]; then
       xdotool windowfocus --sync "$wid" 2>/dev/null || true
-      for ((i = 0; i < tabs; i++)); do xdotool key --window "$wid" Tab 2>/dev/null || true; done
+      if [ "$tabs" = away ]; then
+        build/bench-idle/quadrix_pollloop --no-poll >/dev/null 2>&1 &
+        other=$!
+        local owid
+        owid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$other" 2>/dev/null | head -n 1 || true)
+        if [ -n "$owid" ]; then xdotool windowfocus --sync "$owid" 2>/dev/null || true; fi
+      else
+        for ((i = 0; i < tabs; i++)); do xdotool key --window "$wid" Tab 2>/dev/null || true; done
+      fi
     fi
   fi
   sleep "$settle"
@@ -80,6 +91,10 @@ measure() {
   after=$(sample "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  if [ -n "$other" ]; then
+    kill "$other" 2>/dev/null || true
+    wait "$other" 2>/dev/null || true
+  fi
   local ticks_used wakeups
   read -r ticks_used wakeups <<<"$(delta "$before" "$after")"
   local cpu_ms=$(( ticks_used * 1000 / ticks ))
@@ -95,4 +110,7 @@ if [ "$platform" = xcb ] && command -v xdotool >/dev/null; then
   # Four Tabs lead from the turns field to "Calcola Induttanza": no text
   # cursor blinks any more.
   measure "quadrix, focus on a button" 4 build/app/quadrix
+  # Another window takes the focus: the text cursor of the inactive window
+  # does not blink.
+  measure "quadrix, another window active" away build/app/quadrix
 fi

@@ -65,6 +65,13 @@ long long MicrosSinceLaunch()
     return start < 0 ? -1 : (Nanos(CLOCK_BOOTTIME) - start) / 1000;
 }
 
+long long CpuMicros()
+{
+    // User and system time of all the process's threads, including those
+    // that have ended.
+    return Nanos(CLOCK_PROCESS_CPUTIME_ID) / 1000;
+}
+
 long PeakRssKb()
 {
     std::FILE *file = std::fopen("/proc/self/status", "r");
@@ -111,7 +118,9 @@ bool PaintWatch::eventFilter(QObject *watched, QEvent *event)
 void ReportStartupAndExit()
 {
     const long long micros = MicrosSinceLaunch();
-    std::printf("first_paint_us %lld\nfirst_paint_vmhwm_kb %ld\n", micros, PeakRssKb());
+    const long long cpu = CpuMicros();
+    std::printf("first_paint_us %lld\nfirst_paint_cpu_us %lld\nfirst_paint_vmhwm_kb %ld\n", micros, cpu,
+                PeakRssKb());
     std::fflush(stdout);
     std::_Exit(0);
 }

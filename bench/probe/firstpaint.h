@@ -18,6 +18,11 @@ namespace quadrix::bench {
 // since the kernel started the process, to the clock tick only.
 long long MicrosSinceLaunch();
 
+// CPU time (user and system, all threads) this process has used so far, in
+// microseconds; bench_launch's own share before its exec is included and is
+// a few hundred microseconds at most.
+long long CpuMicros();
+
 // The peak resident set of this process (VmHWM), in KiB; -1 if unknown.
 long PeakRssKb();
 
@@ -39,7 +44,8 @@ private:
     std::function<void(QWidget *)> m_then;
 };
 
-// Prints "first_paint_us <n>" and "first_paint_vmhwm_kb <n>" and ends the
+// Prints "first_paint_us <n>", "first_paint_cpu_us <n>" and
+// "first_paint_vmhwm_kb <n>" and ends the
 // process at once, without tearing anything down: the start-up benchmark.
 [[noreturn]] void ReportStartupAndExit();
 

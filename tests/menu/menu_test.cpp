@@ -442,6 +442,50 @@ private Q_SLOTS:
         QVERIFY(!graph->isChecked());
     }
 
+    void idleRefreshWalksTheMenuOnlyAfterAChange()
+    {
+        WaitIdle();
+        const int settled = dlg->IdleRefreshWalks();
+        QVERIFY(settled >= 1);
+        // Idle passes with nothing changed (a blinking cursor, timers): the
+        // menu is left alone.
+        for (int i = 0; i < 5; ++i)
+            WaitIdle(20);
+        QCOMPARE(dlg->IdleRefreshWalks(), settled);
+
+        // A switch makes a new menu: one walk puts its marks right.
+        dlg->OnCommand(ID_LANG_ENGLISH);
+        WaitIdle();
+        WaitIdle();
+        QCOMPARE(dlg->IdleRefreshWalks(), settled + 1);
+        QVERIFY(Checked(ID_LANG_ENGLISH));
+        QVERIFY(!Checked(ID_LANG_ITALIAN));
+
+        // The graph window opens: one walk, and the mark follows.
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(dlg->OnUpdateViewGraph());
+        WaitIdle();
+        WaitIdle();
+        QCOMPARE(dlg->IdleRefreshWalks(), settled + 2);
+        QVERIFY(Checked(ID_VIEW_GRAPH));
+
+        // "Graph" chosen while the window is minimized restores it: the state
+        // stays, but Qt turned the item's mark over on the click. The next
+        // refresh puts it back.
+        dlg->Graph().Window()->showMinimized();
+        QVERIFY(dlg->Graph().IsIconic());
+        dlg->MenuAction(ID_VIEW_GRAPH)->trigger();
+        QVERIFY(!dlg->Graph().IsIconic());
+        QVERIFY(dlg->OnUpdateViewGraph());
+        WaitIdle();
+        QVERIFY(Checked(ID_VIEW_GRAPH));
+        const int afterRestore = dlg->IdleRefreshWalks();
+        for (int i = 0; i < 3; ++i)
+            WaitIdle(20);
+        QCOMPARE(dlg->IdleRefreshWalks(), afterRestore);
+        dlg->OnCommand(ID_VIEW_GRAPH); // closes it
+    }
+
     void theHelpDocumentReadsInTheViewerInBothLanguages_data()
     {
         QTest::addColumn<int>("language");

@@ -33,6 +33,8 @@
 
 #include <memory>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace quadrix;
@@ -439,11 +441,97 @@ private Q_SLOTS:
         FillExample();
         const QString path = dir.filePath(QStringLiteral("missing-folder/report.pdf"));
         ChoosePdf(path);
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         dlg->OnCommand(ID_FILE_PRINT);
         const test::ShownMessage message = TakeMessage();
         QCOMPARE(message.text, QStringLiteral("Stampa non riuscita su\n\n") + path);
         QCOMPARE(message.icon, MessageIcon::Warning);
+        QVERIFY(!QFile::exists(path));
+    }
+
+
+    void charactersOutsideTheCodePagePrintAsTheFileHoldsThem()
+    {
+        FillExample();
+        dlg->Form().SetText(IDC_CMAX, "360 \xD0\x96\xE2\x82\xAC");
+        ChooseRecorder();
+        dlg->OnCommand(ID_FILE_PRINT);
+        QCOMPARE(TakeMessage().text, QStringLiteral("Stampato su\n\nRecorder"));
+        const std::vector<test::PrintedLine> lines = log->Lines();
+        QCOMPARE(lines.size(), std::size_t(35));
+        // Line 14: the saved file holds "?" for the Cyrillic letter and keeps
+        // the euro sign, which Windows-1252 has.
+        QCOMPARE(lines[13].text, std::string("Capacit\xC3\xA0 massima           [pF] : 360 ?\xE2\x82\xAC"));
+    }
+
+    void pdfOntoAFullDiskIsAFailureAndLeavesNoFile()
+    {
+        if (geteuid() != 0)
+            QSKIP("a small full file system needs root to mount");
+        const QString folder = dir.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkdir(folder));
+        if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a tmpfs here");
+        {
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        FillExample();
+        const QString path = folder + QStringLiteral("/report.pdf");
+        ChoosePdf(path);
+        dlg->OnCommand(ID_FILE_PRINT);
+        const test::ShownMessage message = TakeMessage();
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        QCOMPARE(message.text, QStringLiteral("Stampa non riuscita su\n\n") + path);
+        QCOMPARE(message.icon, MessageIcon::Warning);
+        QCOMPARE(left, QStringList{QStringLiteral("filler")});
+    }
+
+    void aPdfCutShortByAFullScratchFolderIsAFailure()
+    {
+        if (geteuid() != 0)
+            QSKIP("a small full file system needs root to mount");
+        // The PDF is first written in the temporary folder; when that runs
+        // out of room, the cut file must not be passed off as printed.
+        const QString scratch = dir.filePath(QStringLiteral("scratch"));
+        QVERIFY(QDir().mkdir(scratch));
+        if (mount("tmpfs", QFile::encodeName(scratch).constData(), "tmpfs", 0, "size=8k") != 0)
+            QSKIP("cannot mount a tmpfs here");
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratch));
+        FillExample();
+        const QString path = dir.filePath(QStringLiteral("cut.pdf"));
+        ChoosePdf(path);
+        dlg->OnCommand(ID_FILE_PRINT);
+        const test::ShownMessage message = TakeMessage();
+        const QStringList left = QDir(scratch).entryList(QDir::Files | QDir::Hidden);
+        qputenv("TMPDIR", saved);
+        umount2(QFile::encodeName(scratch).constData(), MNT_DETACH);
+        QCOMPARE(message.text, QStringLiteral("Stampa non riuscita su\n\n") + path);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(left, QStringList());
+    }
+
+    void anAbortedPdfJobLeavesNoFile()
+    {
+        const QString scratch = dir.filePath(QStringLiteral("aborted-scratch"));
+        QVERIFY(QDir().mkdir(scratch));
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratch));
+        const QString path = dir.filePath(QStringLiteral("aborted.pdf"));
+        {
+            CPrinter printer;
+            QVERIFY(printer.SelectPrinter([&] { return MakeQtPrintDevice(PdfPrinter(path)); }));
+            QCOMPARE(printer.StartDocument("Quadrix"), 0);
+            QCOMPARE(printer.PrintLine("a line"), 0);
+            QCOMPARE(QDir(scratch).entryList(QDir::Files).size(), 1); // the job's PDF so far
+        } // dropped before its end
+        const QStringList left = QDir(scratch).entryList(QDir::Files | QDir::Hidden);
+        qputenv("TMPDIR", saved);
+        QCOMPARE(left, QStringList());
         QVERIFY(!QFile::exists(path));
     }
 };

@@ -3,6 +3,7 @@
 // breaks and the results of refused calls.
 #include "recordingdevice.h"
 
+#include "report/pdfcheck.h"
 #include "report/printer.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,42 @@ TEST(CPrinter, EndDocumentReportsWhichStepWasRefused)
         EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.tail.size()), calls.end()), c.tail)
             << "result " << c.result;
     }
+}
+
+// A small PDF as a writer lays it out: header, one object, the cross
+// reference at offset 45, the trailer.
+const std::string kPdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                         "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n"
+                         "trailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n45\n%%EOF\n";
+
+TEST(PdfCheck, OnlyAWholeDocumentPasses)
+{
+    ASSERT_EQ(kPdf.substr(45, 4), "xref");
+    std::string streamXref = kPdf;
+    streamXref.replace(45, 4, "7 0 obj");
+    std::string badOffset = kPdf;
+    badOffset.replace(badOffset.find("\n45\n"), 4, "\n9999\n");
+    std::string wrongTarget = kPdf;
+    wrongTarget.replace(wrongTarget.find("\n45\n"), 4, "\n10\n");
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"whole", kPdf, true},
+        {"blanks after the end", kPdf + "\r\n  \n", true},
+        {"cross-reference stream", streamXref, true},
+        {"empty", "", false},
+        {"header only", "%PDF-1.4\n", false},
+        {"cut in the middle", kPdf.substr(0, kPdf.size() / 2), false},
+        {"cut inside %%EOF", kPdf.substr(0, kPdf.size() - 3), false},
+        {"no header", kPdf.substr(1), false},
+        {"offset past the end", badOffset, false},
+        {"offset not at the cross reference", wrongTarget, false},
+        {"zeros after a cut", kPdf.substr(0, 60) + std::string(200, '\0'), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PdfIsComplete(c.bytes), c.whole) << c.name;
 }
 
 } // namespace

@@ -9,8 +9,12 @@
 #include "ui/language.h"
 #include "ui/quadrixdlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace quadrix;
@@ -237,6 +241,58 @@ private Q_SLOTS:
         QCOMPARE(dlg->windowTitle(), kCaption + QStringLiteral(" - citt\u00e0 \u4e2d.txt"));
         const std::string bytes = ReadBytes(Std(path));
         QVERIFY(bytes.rfind(Std(kCaption) + " - citt\xE0 ?.txt\r\n", 0) == 0);
+    }
+
+    void pastedLineBreaksStayOutOfTheFieldsAndTheFile_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("number and line feed") << QString() << 0 << QStringLiteral("76\n") << QStringLiteral("76");
+        QTest::newRow("two lines") << QString() << 0 << QStringLiteral("76\r\n52") << QStringLiteral("76");
+        QTest::newRow("into a text") << QStringLiteral("1|2") << 1 << QStringLiteral("5\rx") << QStringLiteral("15|2");
+        QTest::newRow("only a break") << QStringLiteral("76") << 2 << QStringLiteral("\n") << QStringLiteral("76");
+    }
+
+    void pastedLineBreaksStayOutOfTheFieldsAndTheFile()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        dlg->OnRButtonDown();
+        auto *edge = qobject_cast<QLineEdit *>(dlg->Control(IDC_EDGE));
+        QVERIFY(edge);
+        edge->setText(before);
+        edge->setCursorPosition(cursor);
+        QGuiApplication::clipboard()->setText(clipboard);
+        edge->setFocus();
+        QTest::keySequence(edge, QKeySequence::Paste);
+        QCOMPARE(edge->text(), after);
+
+        const QString path = Path("pasted.txt");
+        Answer(path);
+        dlg->OnCommand(ID_FILE_SAVE_AS);
+        ExpectOneMessage(QStringLiteral("Salvato in\n\n") + path, MessageIcon::Information);
+        const std::string bytes = ReadBytes(Std(path));
+        QCOMPARE(std::count(bytes.begin(), bytes.end(), '\n'), 34);
+    }
+
+    void aNameWithLineBreaksStillMakesAReportThatOpens()
+    {
+        dlg->OnRButtonDown();
+        const QString path = Path("re\npor\rt.txt");
+        Answer(path);
+        dlg->OnCommand(ID_FILE_SAVE_AS);
+        ExpectOneMessage(QStringLiteral("Salvato in\n\n") + path, MessageIcon::Information);
+        const std::string bytes = ReadBytes(Std(path));
+        QCOMPARE(std::count(bytes.begin(), bytes.end(), '\n'), 34);
+        QVERIFY(bytes.rfind(Std(kCaption) + " - re por t.txt\r\n\r\n", 0) == 0);
+        Answer(path);
+        dlg->OnCommand(ID_FILE_OPEN);
+        QVERIFY(platform.messages.empty());
+        QCOMPARE(dlg->Form().GetText(IDC_EDGE), std::string("76.000"));
     }
 };
 

@@ -221,10 +221,16 @@ TEST_F(Save, ReadOnlyFolderKeepsTheOldFile)
     else
         ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     const SaveResult result = SaveReportFile(path, report);
+    EXPECT_EQ(Listing(folder), std::set<std::string>{"loop.txt"});
+    if (!mount.Mounted()) {
+        // The file itself may be written: it is rewritten where it is.
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(ReadBytes(path), report);
+        return;
+    }
     EXPECT_EQ(result.stage, SaveResult::Stage::Open);
     EXPECT_EQ(result.cause, FileErrorCause::AccessDenied);
     EXPECT_EQ(ReadBytes(path), "old report\r\n");
-    EXPECT_EQ(Listing(folder), std::set<std::string>{"loop.txt"});
 }
 
 TEST_F(Save, FullDiskKeepsTheOldFileAndLeavesNoTemporary)

@@ -181,6 +181,33 @@ TEST(Reader, ItalianColumnWinsOverEnglish)
     EXPECT_EQ(loaded.form.GetText(IDC_EDGE), "40.000");
 }
 
+TEST(Reader, OnlyALineWithItsFirstColonInColumn39IsEnglish)
+{
+    struct Case {
+        std::string line4;
+        bool loaded;
+    } cases[] = {
+        {"Edge length                      [cm] : 52", true},
+        // Damaged Italian lines: ";" in column 33, a ":" in column 39.
+        {"Lato telaio                [cm] ; 5   :52", false},
+        {"Lato telaio                [cm] ; 5  5: 52", false},
+        {"Lato: telaio                     [cm] : 52", false},
+        {std::string(38, ' ') + ": 52", true},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> lines = ReportWith("7", "76", "360", "10");
+        lines[3] = c.line4;
+        const Loaded loaded = Load(Join(lines));
+        if (c.loaded) {
+            EXPECT_EQ(loaded.result.outcome, ReadResult::Outcome::Loaded) << c.line4;
+            EXPECT_EQ(loaded.form.GetText(IDC_EDGE), "52.000") << c.line4;
+        } else {
+            EXPECT_EQ(loaded.message, "Line 4 error 1.\n\n>" + c.line4 + "<");
+            EXPECT_EQ(loaded.form.GetText(IDC_EDGE), "");
+        }
+    }
+}
+
 TEST(Reader, EveryMessageWithItsLineAndText)
 {
     const Texts full = ReportWith("7", "76", "360", "10");

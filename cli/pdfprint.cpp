@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/pdfprint.h"
+
+#include "report/printer.h"
+#include "report/qtprintdevice.h"
+#include "report/reportfile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <memory>
+#include <utility>
+
+namespace quadrix {
+
+namespace {
+
+constexpr const char *kDocumentName = "Quadrix";
+
+// Qt's offscreen platform for this process: printing needs a Gui
+// application but no display.
+std::unique_ptr<QGuiApplication> StartOffscreen()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 3;
+    static char name[] = "quadrix-cli";
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char *argv[] = {name, option, platform, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+bool PrintReportToPdf(const std::string &report, const std::string &path, std::string &message)
+{
+    const std::unique_ptr<QGuiApplication> application = StartOffscreen();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFileName(QFile::decodeName(path.c_str()));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setDocName(QString::fromLatin1(kDocumentName));
+
+    bool printed = false;
+    std::string name = path;
+    {
+        CPrinter job;
+        if (job.SelectPrinter([&printer] { return MakeQtPrintDevice(std::move(printer)); })) {
+            name = job.GetPrinterName();
+            printed = PrintReport(job, kDocumentName, AsStored(report));
+        }
+    }
+    if (!printed)
+        message = "Stampa non riuscita su\n\n" + name;
+    return printed;
+}
+
+} // namespace quadrix

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application's style and icons as the program starts them: the first
+// window shows without any image plugin loaded, draws exactly as under the
+// plain style, and the icons give the very pixmaps of an icon built from the
+// same files by Qt itself. The test functions run in order: the first one
+// needs a process in which no picture was decoded yet.
+#include "ui/fakeplatform.h"
+#include "res/maintemplate.h"
+#include "ui/appstyle.h"
+#include "ui/icons.h"
+#include "ui/quadrixdlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace quadrix;
+
+namespace {
+
+// Whether any image format plugin is mapped into this process.
+bool ImagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("/imageformats/");
+}
+
+QIcon IconFromFiles(const QString &name)
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/quadrix/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+class AppStyleTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakePlatform platform;
+    QImage withOwnStyle;
+
+    // The main dialog shown and painted, the focus on a button (no text
+    // cursor to blink into the picture), as a picture.
+    QImage ShownDialog()
+    {
+        CQuadrixDlg dlg(platform);
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return {};
+        dlg.Control(IDC_CALC_INDUCTANCE)->setFocus();
+        QApplication::processEvents();
+        return dlg.grab().toImage();
+    }
+
+private Q_SLOTS:
+    void firstWindowLoadsNoImagePlugin()
+    {
+        QVERIFY(!ImagePluginLoaded());
+        InstallApplicationStyle();
+        withOwnStyle = ShownDialog();
+        QVERIFY(!withOwnStyle.isNull());
+        // The window icon was asked for too.
+        QVERIFY(!AppIcon().pixmap(QSize(32, 32)).isNull());
+        QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to show the first window");
+    }
+
+    void installingTwiceKeepsTheStyle()
+    {
+        QStyle *style = QApplication::style();
+        InstallApplicationStyle();
+        QCOMPARE(QApplication::style(), style);
+    }
+
+    void menuBarExtensionButtonKeepsItsIcon()
+    {
+        CQuadrixDlg dlg(platform);
+        auto *button = dlg.MenuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(button);
+        QVERIFY(!button->icon().isNull());
+        QStyle *plain = QStyleFactory::create(QStringLiteral("Fusion"));
+        const QIcon expected = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QCOMPARE(button->icon().availableSizes(), expected.availableSizes());
+        QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage(), expected.pixmap(QSize(16, 16)).toImage());
+        delete plain;
+    }
+
+    void iconsGiveThePixmapsOfQtsOwnIcon_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("mode");
+        for (const char *name : {"quadrix", "web"}) {
+            for (int size : {16, 20, 32, 40, 48, 64, 100, 128, 200, 256, 300}) {
+                QTest::addRow("%s %d", name, size) << QString::fromLatin1(name) << size << int(QIcon::Normal);
+            }
+            QTest::addRow("%s 32 disabled", name) << QString::fromLatin1(name) << 32 << int(QIcon::Disabled);
+            QTest::addRow("%s 32 selected", name) << QString::fromLatin1(name) << 32 << int(QIcon::Selected);
+        }
+    }
+
+    void iconsGiveThePixmapsOfQtsOwnIcon()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(int, mode);
+        const QIcon ours = name == QLatin1String("quadrix") ? AppIcon() : WebIcon();
+        const QIcon reference = IconFromFiles(name);
+        const QSize wanted(size, size);
+        const auto iconMode = QIcon::Mode(mode);
+        QCOMPARE(ours.actualSize(wanted, iconMode), reference.actualSize(wanted, iconMode));
+        const QImage got = ours.pixmap(wanted, 1.0, iconMode).toImage();
+        const QImage expected = reference.pixmap(wanted, 1.0, iconMode).toImage();
+        QCOMPARE(got.size(), expected.size());
+        QCOMPARE(got.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void windowIconOffersSixteenToOneHundredTwentyEightPixels()
+    {
+        const QList<QSize> sizes = AppIcon().availableSizes();
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    }
+
+    void drawsAsThePlainStyle()
+    {
+        QVERIFY(!withOwnStyle.isNull());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QImage plain = ShownDialog();
+        QCOMPARE(withOwnStyle.size(), plain.size());
+        QVERIFY2(withOwnStyle == plain, "the main dialog draws differently under the application's style");
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // No blinking text cursor in the pictures.
+    QApplication application(argc, argv);
+    QApplication::setCursorFlashTime(0);
+    AppStyleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "appstyle_test.moc"

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "appstyle.h"
+
+#include "ui/icons.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QString>
+#include <QStyleFactory>
+
+#include <cstddef>
+
+namespace quadrix {
+
+namespace {
+
+// The hexadecimal digits of a value's bytes in memory order, the low digit
+// of each byte first.
+template <typename T>
+QString HexBytes(T value)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString text;
+    const auto *byte = reinterpret_cast<const unsigned char *>(&value);
+    for (std::size_t i = 0; i < sizeof value; ++i) {
+        text += QLatin1Char(digits[byte[i] & 0xf]);
+        text += QLatin1Char(digits[byte[i] >> 4]);
+    }
+    return text;
+}
+
+// Puts a PNG picture file into the pixmap cache under the key that
+// QPixmap(path) looks for, unless it is there already. Should the key not
+// match, QPixmap(path) merely loads the file itself.
+void KeepLoadedPicture(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+                        HexBytes(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
+                        HexBytes(static_cast<quint64>(info.size())) + HexBytes(static_cast<uint>(0));
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return;
+    const QPixmap picture = ReadPngPicture(path);
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+}
+
+// An icon of the style, asked of the style only when a pixmap of it is
+// first wanted.
+class DeferredStyleIconEngine final : public QIconEngine {
+public:
+    DeferredStyleIconEngine(QStyle *style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+
+    QIconEngine *clone() const override { return new DeferredStyleIconEngine(*this); }
+    QString key() const override { return QStringLiteral("quadrix-deferred-style-icon"); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+
+private:
+    const QIcon &Icon()
+    {
+        if (!m_made) {
+            // The style may have been replaced meanwhile: the current one
+            // then draws the icon.
+            const QStyle *style = m_style ? m_style.data() : QApplication::style();
+            m_icon = style->standardIcon(m_which);
+            m_made = true;
+        }
+        return m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    bool m_made = false;
+    QIcon m_icon;
+};
+
+// The application's style as chosen, except that the menu bar's extension
+// button (shown only when the menus do not fit) gets its pictures when it is
+// first drawn, and that the picture of Fusion's group box frame is decoded
+// without loading every image plugin to guess its format.
+class QuadrixStyle final : public QProxyStyle {
+public:
+    explicit QuadrixStyle(QStyle *base)
+        : QProxyStyle(base), m_fusion(base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameGroupBox && !m_groupBoxPictureKept && m_fusion) {
+            // The style draws a group box's frame from a picture file, which
+            // it loads through the pixmap cache; the picture goes there
+            // beforehand, decoded as the PNG it is, so that no image plugin
+            // is loaded to guess its format.
+            KeepLoadedPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+            m_groupBoxPictureKept = true;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (option == nullptr &&
+            (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+            return QIcon(new DeferredStyleIconEngine(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    const bool m_fusion;
+    mutable bool m_groupBoxPictureKept = false;
+};
+
+
+} // namespace
+
+void InstallApplicationStyle()
+{
+    if (dynamic_cast<QuadrixStyle *>(QApplication::style()))
+        return;
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    if (!base)
+        return;
+    QApplication::setStyle(new QuadrixStyle(base));
+}
+
+} // namespace quadrix
