@@ -166,12 +166,24 @@ out=$(quadrix-cli --version) || fail "quadrix-cli --version exits $?"
 [ "$out" = "quadrix $version" ] || fail "quadrix-cli --version printed '$out'"
 say "quadrix --version, quadrix-cli --version: quadrix $version"
 
+# Slim systems tell dpkg to leave man pages out: there the packaged pages
+# are shown from the package's files instead.
+man_excluded=0
+if grep -Ehqs '^path-exclude[= ]+/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+    man_excluded=1
+    say "this system leaves man pages out (/etc/dpkg/dpkg.cfg.d): showing the packaged ones with man -l"
+fi
 for page in quadrix quadrix-cli; do
     other=quadrix-cli
     [ "$page" = quadrix-cli ] && other=quadrix
-    path=$(man -w "$page") || fail "man cannot find $page"
-    [ "$path" = "/usr/share/man/man1/$page.1.gz" ] || fail "man $page found $path"
-    text=$(LC_ALL=C MANWIDTH=80 man -P cat "$page" 2>"$work/man.err") || fail "man $page"
+    if [ "$man_excluded" -eq 1 ]; then
+        what=(-l "$tree/usr/share/man/man1/$page.1.gz")
+    else
+        path=$(man -w "$page") || fail "man cannot find $page"
+        [ "$path" = "/usr/share/man/man1/$page.1.gz" ] || fail "man $page found $path"
+        what=("$page")
+    fi
+    text=$(LC_ALL=C MANWIDTH=80 man -P cat "${what[@]}" 2>"$work/man.err") || fail "man $page"
     [ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "man $page warns"; }
     grep -q "^NAME" <<<"$text" || fail "man $page shows no NAME"
     grep -A3 '^SEE ALSO' <<<"$text" | grep -q "$other(1)" || fail "man $page: SEE ALSO does not name $other(1)"
