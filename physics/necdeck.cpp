@@ -33,10 +33,15 @@ NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
     NecSegmentation s;
     const double r = loop.wireDiameterM / 2;
     const double side = std::hypot(loop.edgeM, loop.spacingM / 4);
+    // NEC-2's first parallel resonance of the example moves from 3.83 to
+    // 3.68 and 3.65 MHz with 20, 40 and 80 segments per side: 40 where the
+    // deck stays below about 1200 segments (minutes of nec2c), down to 10
+    // for many turns, and never a segment shorter than 4 wire radii.
     if (segmentsPerSide > 0)
         s.perSide = segmentsPerSide;
     else
-        s.perSide = std::clamp(static_cast<int>(std::floor(side / (4 * r))), 1, 20);
+        s.perSide = std::min(std::clamp(1200 / (4 * std::max(loop.turns, 1)), 10, 40),
+                             std::max(1, static_cast<int>(std::floor(side / (4 * r)))));
     // The closing wire: segments about as long as the sides' and not
     // shorter than 2 radii, an odd count so that one lies in the middle.
     const double closing = loop.turns * loop.spacingM;
@@ -89,9 +94,10 @@ std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
          ": the straight closing wire between the terminals, source on its middle segment\n";
     d += "CM (put the tuning capacitor there). Bare copper (LD 5), free space, no ground.\n";
     d += "CM Segments: " + std::to_string(seg.perSide) + " per side, " + std::to_string(seg.closing) +
-         " on the closing wire. NEC-2 is unreliable for such\n";
-    d += "CM small loops at low frequency (segments below about 5e-5 wavelength); its LD 5 loss\n";
-    d += "CM ignores the proximity effect of the turns.\n";
+         " on the closing wire; more segments per side move the\n";
+    d += "CM resonances (by some percent from 20 to 40). NEC-2 is unreliable for such small loops at\n";
+    d += "CM low frequency (segments below about 5e-5 wavelength); its LD 5 loss ignores the\n";
+    d += "CM proximity effect of the turns.\n";
     d += "CE\n";
     for (int i = 0; i < sides; ++i) {
         const Point3 &a = corners[static_cast<size_t>(i)], &b = corners[static_cast<size_t>(i) + 1];

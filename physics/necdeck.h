@@ -12,7 +12,8 @@
 namespace quadrix::physics {
 
 struct NecDeckOptions {
-    int segmentsPerSide = 0;   // 0: 20, fewer where a segment would be shorter than 4 wire radii
+    int segmentsPerSide = 0;   // 0: 40, fewer for many turns (10 at least) or where a segment
+                               // would be shorter than 4 wire radii
     double startHz = 0;        // 0 (either end): the sweep covers the tuning range
     double stopHz = 0;         //   and 10 % beyond each end
     int steps = 0;             // frequencies of the sweep, multiplicative steps; 0: 41

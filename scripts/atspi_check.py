@@ -8,6 +8,8 @@
   atspi_check.py description NAME TEXT     the field named NAME has the
                                            accessible description TEXT
   atspi_check.py text NAME TEXT            the field named NAME holds TEXT
+  atspi_check.py link ADDRESS              a link named ADDRESS is shown
+  atspi_check.py press NAME                presses the push button NAME
 
 Waits (up to QUADRIX_ATSPI_SECONDS, default 20) for the program to show on
 the bus and for the expected state; exits 1 and says what differs otherwise.
@@ -176,6 +178,38 @@ def check_field(name, expected, what):
     return wait_for(check, "%s of %r" % (what, name))
 
 
+def app_nodes():
+    root = app()
+    return None if root is None else [node for node, _ in walk(root)]
+
+
+def check_link(address):
+    def check(_):
+        nodes = app_nodes() or []
+        links = [n for n in nodes if n.getRoleName() == "link"]
+        if [n for n in links if n.name == address]:
+            return []
+        return ["no link named %r (links: %r)" % (address, [n.name for n in links])]
+
+    return wait_for(check, "the link %r" % address)
+
+
+def press(name):
+    def check(_):
+        nodes = app_nodes() or []
+        buttons = [n for n in nodes if n.getRoleName() == "push button" and n.name == name]
+        if not buttons:
+            return ["no push button named %r" % name]
+        action = buttons[0].queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("Press", "press", "click"):
+                action.doAction(i)
+                return []
+        return ["the push button %r cannot be pressed" % name]
+
+    return wait_for(check, "press %r" % name)
+
+
 def dump():
     root = app()
     if root is None:
@@ -193,6 +227,10 @@ def main(argv):
         return check_names(argv[2])
     if len(argv) == 4 and argv[1] in ("description", "text"):
         return check_field(argv[2], argv[3], argv[1])
+    if len(argv) == 3 and argv[1] == "link":
+        return check_link(argv[2])
+    if len(argv) == 3 and argv[1] == "press":
+        return press(argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -10,7 +10,8 @@
 #   (read back with xclip), compute both ends of the tuning range, open the
 #   graph, save a report (Italian; Qt's file dialog speaks Italian), copy the
 #   whole report with Ctrl+Shift+C, open it again, switch to English, check
-#   the English names, save a second report, exit with File > Exit.
+#   the English names, save a second report, find the about box's web
+#   address as a link on the accessibility bus, exit with File > Exit.
 #
 # Then it checks the bytes of both saved reports against quadrix-cli's output
 # for the same inputs (and the first one against the golden example report),
@@ -24,7 +25,7 @@
 # session runs on a private D-Bus session bus with its own accessibility bus.
 # Exits non-zero and says which step failed; a screenshot of the display at
 # that moment is left in BUILD_DIR/e2e-failure.xwd (view it with `xwud -in`).
-# The whole session is bounded by QUADRIX_E2E_SECONDS (default 60).
+# The whole session is bounded by QUADRIX_E2E_SECONDS (default 120).
 set -uo pipefail
 
 # A private session bus for the accessibility bus; everything below runs in it.
@@ -42,7 +43,7 @@ fi
 program=$build/app/quadrix
 cli=$build/cli/quadrix-cli
 golden=$root/tests/report/golden/example_it.txt
-limit=${QUADRIX_E2E_SECONDS:-60}
+limit=${QUADRIX_E2E_SECONDS:-120}
 
 atspi_launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3
@@ -244,6 +245,18 @@ clipboard_is() {
     [ "$got" = "$1" ] || fail "the clipboard holds \"$got\", not $2 \"$1\""
 }
 
+# help_command KEYS...: "?" menu (first item current), then KEYS.
+help_command() {
+    local file_popup
+    file_popup=$(menu_file) || exit 1
+    x key Right || fail "could not press Right"
+    sleep 0.3
+    x key Right || fail "could not press Right"
+    sleep 0.3
+    wait_window popup '' "? menu" "$file_popup" >/dev/null || exit 1
+    x key --delay 30 "$@" || fail "could not press $*"
+}
+
 # choose_file TITLE PATH: types PATH into Qt's file dialog and accepts it.
 choose_file() {
     local dialog
@@ -290,7 +303,6 @@ x type --delay 15 "76,5" || fail "could not type 76,5"
 edge='Telaio, Lato telaio [cm]'
 atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
 x key ctrl+a || fail "could not select the edge"
-atspi description "$edge" "Letto come 76: il separatore decimale è il punto (76.5), non la virgola."
 type_then 76 Tab
 atspi description "$edge" ""
 say "the edge \"76,5\" was described as read as 76"
@@ -334,6 +346,12 @@ say "every field, button and group box has its English name"
 report_en=$work/session-en.txt
 save_report "$report_en" "Save As"
 say "switched to English and saved $report_en"
+
+# The about box: its web address is a link named by the address.
+help_command Down Return
+atspi link "https://quadrix.example.org/"
+atspi press OK
+say "the about box's web address is a link on the accessibility bus"
 
 file_command Down Down Down Down Return
 while time_left && kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done

@@ -71,6 +71,8 @@ std::string CQuadrixDlg::BuildReport() const
 void CQuadrixDlg::LoadReport(const QString &path)
 {
     ResetForm(m_form);
+    // Nothing on screen was computed from the values about to be read.
+    m_face.Reset();
     RefreshGraph();
     const ReadResult result = ReadReportFile(SystemPath(path), m_form);
     if (result.outcome == ReadResult::Outcome::Loaded)

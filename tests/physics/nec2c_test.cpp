@@ -5,8 +5,10 @@
 //
 // NEC-2 is unreliable for such electrically small loops at low frequency
 // (very short segments against λ), so the comparison is made near the
-// self-resonance, with the deck's own segmentation (20 per side, the
-// closing wire in segments about as long, an odd count).
+// self-resonance, with the deck's own segmentation: 40 per side for these
+// loops, the closing wire in segments about as long (an odd count). For the
+// example NEC-2's resonance moves from 3.83 to 3.68 and 3.65 MHz with 20,
+// 40 and 80 segments per side.
 #include "physics/necdeck.h"
 
 #include <gtest/gtest.h>
@@ -107,9 +109,9 @@ TEST_P(Nec2cTest, SelfResonanceAgreesWithTheFieldSolver)
     RefinedInputs in;
     in.loop = c.loop;
     NecDeckOptions o;
-    o.startHz = 0.8 * predicted;
-    o.stopHz = 1.2 * predicted;
-    o.steps = 15;
+    o.startHz = 0.9 * predicted;
+    o.stopHz = 1.1 * predicted;
+    o.steps = 9;
     {
         std::ofstream deck(dir / "loop.nec");
         deck << NecDeck(in, o);
@@ -120,7 +122,7 @@ TEST_P(Nec2cTest, SelfResonanceAgreesWithTheFieldSolver)
     const std::vector<Sample> sweep = ReadSweep(dir / "loop.out");
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << command;
-    ASSERT_EQ(sweep.size(), 15u);
+    ASSERT_EQ(sweep.size(), 9u);
 
     // The susceptance runs from inductive (negative) to capacitive through
     // the parallel resonance: interpolate its zero.

@@ -89,7 +89,7 @@ TEST(NecDeck, CardsOfTheExample)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(gw[i][6 + k], next[3 + k]) << "wire " << i + 1;
     }
-    EXPECT_EQ(gw[0][2], "20");
+    EXPECT_EQ(gw[0][2], "40");
     EXPECT_NEAR(Number(gw[27][8]), 0.035, 1e-9);  // the helix ends N·s up
     const std::vector<std::string> ld = Fields(lines[lines.size() - 5]);
     EXPECT_EQ(ld[1], "5");
@@ -128,15 +128,17 @@ TEST(NecDeck, SweepCoversTheTuningRange)
 
 TEST(NecDeck, SegmentsNeverShorterThanTheWireAllows)
 {
-    // A thick wire on a small square: fewer than 20 segments per side, each
-    // at least 4 radii long; the closing wire of one turn, one segment.
+    // A thick wire on a small square: fewer segments per side, each at
+    // least 4 radii long; the closing wire of one turn, one segment.
     const LoopGeometry thick{1, 0.06, 0.004, 0.003};
     const NecSegmentation s = NecSegmentsFor(thick);
     EXPECT_EQ(s.perSide, 10);
     EXPECT_EQ(s.closing, 1);
+    // Many turns: fewer per side, so that the deck stays solvable.
     const LoopGeometry many{30, 1.0, 0.01, 0.001};
-    EXPECT_EQ(NecSegmentsFor(many).perSide, 20);
+    EXPECT_EQ(NecSegmentsFor(many).perSide, 10);
     EXPECT_EQ(NecSegmentsFor(many).closing % 2, 1);
+    EXPECT_EQ(NecSegmentsFor(many, 25).perSide, 25);
 }
 
 TEST(NecDeck, NoDeckOutsideTheModel)

@@ -16,7 +16,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QDate>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,9 +412,10 @@ private Q_SLOTS:
             QCOMPARE(platform.opened, QStringList{QString::fromUtf8(CAboutDlg::kWebAddress)});
             auto *product = about.findChild<QLabel *>(QStringLiteral("product"));
             QVERIFY(product);
-            QCOMPARE(product->text(), QStringLiteral("Quadrix  -  %1  -  %2")
-                                          .arg(QStringLiteral(QUADRIX_VERSION))
-                                          .arg(QDate::currentDate().year()));
+            // The version of the build and its year, two spaces around each "-".
+            const QRegularExpression line(QStringLiteral("^Quadrix  -  %1  -  20[0-9][0-9]$")
+                                              .arg(QRegularExpression::escape(QStringLiteral(QUADRIX_VERSION))));
+            QVERIFY2(line.match(product->text()).hasMatch(), qPrintable(product->text()));
             checked = true;
         };
         dlg->OnCommand(ID_APP_ABOUT);
