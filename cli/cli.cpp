@@ -3,6 +3,7 @@
 
 #include "calc/loopcalc.h"
 #include "cli/pdfprint.h"
+#include "cli/refinedcli.h"
 #include "report/reportfile.h"
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
-    "              [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "              [--lang it|en] [-o FILE] [--pdf FILE] [--refined] [--nec FILE]\n"
     "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
+    "              [--refined] [--nec FILE]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -39,11 +41,17 @@ constexpr const char *kUsage =
     "                Print command does (no display needed); the file is put\n"
     "                in place only once the whole PDF is written. Without -o\n"
     "                nothing goes to standard output then\n"
+    "  --refined     print the refined estimates of the loop (a physical model\n"
+    "                of the actual winding, beside the report's figures) as one\n"
+    "                JSON object instead of the report\n"
+    "  --nec FILE    write an NEC-2 model of the winding to FILE for a field\n"
+    "                solver (nec2c, xnec2c); the report is then not printed\n"
+    "                unless -o is given\n"
     "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
-    "written or the printing failed (the message is on standard error), 2 a\n"
-    "wrong command line.\n";
+    "written, the printing failed or the refined model cannot take the loop\n"
+    "(the message is on standard error), 2 a wrong command line.\n";
 
 struct InputOption {
     const char *name;
@@ -60,6 +68,7 @@ struct Options {
     bool calc = false;
     bool help = false;
     bool version = false;
+    bool refined = false;
 };
 
 bool TakesValue(const std::string &name)
@@ -68,7 +77,7 @@ bool TakesValue(const std::string &name)
         if (name == input.name)
             return true;
     }
-    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf";
+    return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf" || name == "--nec";
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -98,6 +107,12 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
             options.calc = true;
             continue;
         }
+        if (name == "--refined") {
+            if (value)
+                return "--refined takes no value";
+            options.refined = true;
+            continue;
+        }
         if (!TakesValue(name))
             return "unknown option '" + args[i] + "'";
         if (!value) {
@@ -124,6 +139,8 @@ std::optional<std::string> Check(const Options &options, int &language)
         else if (lang != "it")
             return "--lang takes it or en, not '" + lang + "'";
     }
+    if (options.refined && has("-o"))
+        return std::string("--refined prints to standard output and cannot be combined with -o");
     if (has("--open")) {
         for (const InputOption &input : kInputs) {
             if (has(input.name))
@@ -200,6 +217,13 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
 
     const auto target = options.values.find("-o");
+    const auto nec = options.values.find("--nec");
+    const bool refined = options.refined || nec != options.values.end();
+    if (refined) {
+        const std::string necPath = nec == options.values.end() ? std::string() : nec->second;
+        if (const int status = RunRefinedCli(form, options.refined, necPath, out, err); status != kExitOk)
+            return status;
+    }
     const auto pdf = options.values.find("--pdf");
     if (pdf != options.values.end()) {
         const std::string named = target == options.values.end() ? currentFile : FileNameOf(target->second);
@@ -208,6 +232,8 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (target == options.values.end())
             return kExitOk;
     }
+    if (refined && target == options.values.end())
+        return kExitOk;
     if (target == options.values.end()) {
         out << BuildReport(form, language, currentFile);
         out.flush();

@@ -38,7 +38,7 @@ struct Rgb {
     friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 };
 
-enum class PenStyle { Solid, Dot };
+enum class PenStyle { Solid, Dot, Dash };
 
 // A cosmetic pen: width in pixels whatever the transformation.
 struct GraphPen {

@@ -120,6 +120,8 @@ void QtCanvas::ApplyPen()
     pen.setCapStyle(Qt::FlatCap); // the end pixel of a line is not drawn
     if (m_pen.style == PenStyle::Dot)
         pen.setDashPattern({3.0, 3.0});
+    else if (m_pen.style == PenStyle::Dash)
+        pen.setDashPattern({8.0, 5.0});
     m_painter->setPen(pen);
     m_painterHasTextPen = false;
 }

@@ -36,8 +36,8 @@ std::string RecordingCanvas::ColorName(Rgb color)
 
 std::string RecordingCanvas::PenName(const GraphPen &pen)
 {
-    return std::string(pen.style == PenStyle::Dot ? "dot" : "solid") + " " + Num(pen.width) + " " +
-           ColorName(pen.color);
+    const char *style = pen.style == PenStyle::Dot ? "dot" : pen.style == PenStyle::Dash ? "dash" : "solid";
+    return std::string(style) + " " + Num(pen.width) + " " + ColorName(pen.color);
 }
 
 std::string RecordingCanvas::FontName(const GraphFont &font)

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev                                # GoogleTest
   libeigen3-dev                               # dense solves of the refined loop model
   nec2c                                       # NEC-2 field solver, checks the refined model
+  python3                                     # reads quadrix-cli --refined JSON back in a test
   fonts-liberation                            # Arial / Courier New metrics
   locales                                     # an Italian locale for the locale tests
   poppler-utils                               # pdftotext, to read printed PDFs back

@@ -358,6 +358,9 @@ void CQuadrixDlg::OnCommand(int id)
     case ID_VIEW_CALCULATOR:
         OnViewCalculator();
         break;
+    case ID_VIEW_REFINED:
+        OnViewRefined();
+        break;
     case ID_LANG_ITALIAN:
         OnLangItalian();
         break;
@@ -382,6 +385,7 @@ void CQuadrixDlg::OnCalcInductance()
 {
     CalcInductance(m_form);
     m_face.Computed(Calculation::Coil);
+    RefreshRefined();
 }
 
 void CQuadrixDlg::OnCalcFmin()
@@ -419,6 +423,7 @@ void CQuadrixDlg::SetLanguage(int language)
     UpdateAccessibleNames();
     SetQtTextsLanguage(m_nLanguage);
     ReloadHelpViewer();
+    ShowRefinedFigures();
 }
 
 void CQuadrixDlg::UpdateAccessibleNames()

@@ -35,7 +35,9 @@ class QWidget;
 
 namespace quadrix {
 
+class CRefinedDlg;
 class Platform;
+class RefinedRunner;
 
 class CQuadrixDlg : public QDialog, public GraphOwner {
 public:
@@ -202,6 +204,34 @@ private:
     GraphFont m_numberFont;
     QPointer<GraphTip> m_graphTip; // lives with the graph window
     CVista m_graph;
+
+    // ---- refined estimates (quadrixdlg_refined.cpp) ----
+public:
+    // "Stime raffinate": opens the window when closed, restores it when
+    // minimized, otherwise closes it.
+    void OnViewRefined();
+    bool OnUpdateViewRefined() const;
+    // Reads the fields again: the standard figures at once, the model's in
+    // the background when the inputs changed. Runs with every graph refresh
+    // and coil calculation while the window or the refined curve is shown.
+    void RefreshRefined();
+    // The refined curve over the graph; off until asked for.
+    void SetRefinedCurve(bool on);
+    bool RefinedCurveShown() const { return m_bRefinedCurve; }
+    void OnExportNec();
+    // "Curva raffinata" in the graph's context menu, checked while shown.
+    void AddRefinedCurveItem(QMenu *menu);
+    CRefinedDlg *RefinedWindow() const;
+    RefinedRunner *Refined() const { return m_refinedRunner; }
+
+private:
+    void ShowRefinedFigures();
+    void OnRefinedReady();
+    // The refined curve over the standard one, when it is asked for.
+    void DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P);
+    QPointer<CRefinedDlg> m_refinedDlg;
+    RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
+    bool m_bRefinedCurve = false;
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);

@@ -58,6 +58,7 @@ void CQuadrixDlg::RefreshGraph()
         m_graph.FitGraphFonts();
         m_graph.Window()->update();
     }
+    RefreshRefined();
 }
 
 void CQuadrixDlg::SetGraphMargins(int marginX, int marginY)
@@ -75,6 +76,7 @@ void CQuadrixDlg::SetGraphFonts(const GraphFont &labelFont, const GraphFont &num
 void CQuadrixDlg::DrawGraph(GraphCanvas &canvas, const GraphRect &P)
 {
     quadrix::DrawGraph(m_form, canvas, P, GraphLayout{m_marginX, m_marginY, m_labelFont, m_numberFont});
+    DrawRefinedOverlay(canvas, P);
 }
 
 void CQuadrixDlg::UpdateReadout(int x, int y, const GraphRect &P)
@@ -104,6 +106,7 @@ QMenu *CQuadrixDlg::MakeGraphContextMenu(QWidget *parent)
     add("Copia immagine", "Copy picture", &CQuadrixDlg::OnGraphCopyPicture);
     add("Salva immagine...", "Save picture...", &CQuadrixDlg::OnGraphSavePicture);
     add("Esporta dati...", "Export data...", &CQuadrixDlg::OnGraphExportData);
+    AddRefinedCurveItem(menu);
     return menu;
 }
 

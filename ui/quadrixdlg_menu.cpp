@@ -102,6 +102,7 @@ long CQuadrixDlg::OnKickIdle()
     // The items that carry a state; every other item keeps its own.
     const std::pair<int, bool (CQuadrixDlg::*)() const> checkMarks[] = {
         {ID_VIEW_GRAPH, &CQuadrixDlg::OnUpdateViewGraph},
+        {ID_VIEW_REFINED, &CQuadrixDlg::OnUpdateViewRefined},
         {ID_LANG_ITALIAN, &CQuadrixDlg::OnUpdateLangItalian},
         {ID_LANG_ENGLISH, &CQuadrixDlg::OnUpdateLangEnglish},
     };

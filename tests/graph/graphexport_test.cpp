@@ -112,11 +112,13 @@ private Q_SLOTS:
         OpenExample();
         std::unique_ptr<QMenu> it(dlg->MakeGraphContextMenu(Window()));
         QCOMPARE(Texts(it.get()), (QStringList{QStringLiteral("Copia immagine"), QStringLiteral("Salva immagine..."),
-                                               QStringLiteral("Esporta dati...")}));
+                                               QStringLiteral("Esporta dati..."), QString(),
+                                               QStringLiteral("Curva raffinata")}));
         dlg->OnCommand(ID_LANG_ENGLISH);
         std::unique_ptr<QMenu> en(dlg->MakeGraphContextMenu(Window()));
         QCOMPARE(Texts(en.get()), (QStringList{QStringLiteral("Copy picture"), QStringLiteral("Save picture..."),
-                                               QStringLiteral("Export data...")}));
+                                               QStringLiteral("Export data..."), QString(),
+                                               QStringLiteral("Refined curve")}));
         QVERIFY(platform.messages.empty());
     }
 
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QMenu *menu = w->findChild<QMenu *>(QStringLiteral("graphMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions().size(), 5); // three commands, a separator, the refined curve
         menu->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w->findChild<QMenu *>(QStringLiteral("graphMenu")));

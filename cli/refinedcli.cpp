@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/refinedcli.h"
+
+#include "cli/cli.h"
+#include "estimates/refinedjson.h"
+#include "physics/necdeck.h"
+#include "physics/refined.h"
+#include "report/reportfile.h"
+
+namespace quadrix {
+
+int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, std::ostream &out,
+                  std::ostream &err)
+{
+    std::string why;
+    const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(form, &why);
+    if (!inputs) {
+        err << "quadrix-cli: the refined model cannot take this loop" << (why.empty() ? "" : ": ") << why << '\n';
+        return kExitFailure;
+    }
+    if (!necPath.empty()) {
+        // Written beside the target and renamed into place, as a report.
+        const SaveResult saved = SaveReportFile(necPath, physics::NecDeck(*inputs));
+        if (!saved.ok()) {
+            err << FileErrorText(saved.cause, necPath) << '\n';
+            return kExitFailure;
+        }
+    }
+    if (json) {
+        out << RefinedJson(physics::ComputeRefined(*inputs));
+        out.flush();
+        if (!out) {
+            err << "quadrix-cli: could not write to standard output\n";
+            return kExitFailure;
+        }
+    }
+    return kExitOk;
+}
+
+} // namespace quadrix

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One run of the refined model: its figures and its tuning curve for one set
+// of inputs. The whole run is a plain function of the inputs, so it can be
+// done away from the user-interface thread.
+#pragma once
+
+#include "physics/refined.h"
+
+#include <vector>
+
+namespace quadrix {
+
+// A point of the refined tuning curve.
+struct RefinedSample {
+    double capacitancePF = 0; // the tuning capacitor alone
+    double frequencyKHz = 0;  // with the winding's own capacitance and L(f)
+};
+
+struct RefinedResult {
+    physics::RefinedInputs inputs;
+    physics::RefinedFigures figures;
+    // 101 points from the lowest to the highest capacitance, in equal steps.
+    std::vector<RefinedSample> curve;
+};
+
+inline constexpr int kRefinedCurveSteps = 100;
+
+// Whether two sets of inputs describe the same loop and capacitor.
+bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b);
+
+// The refined tuning curve: kRefinedCurveSteps + 1 points from cminPF to
+// cmaxPF (either may be the larger).
+std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF);
+
+// Figures and curve for the inputs.
+RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs);
+
+} // namespace quadrix

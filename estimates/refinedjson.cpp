@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "estimates/refinedjson.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace quadrix {
+
+std::string JsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    if (value == 0.0)
+        return "0"; // also for -0, which JSON readers need not keep
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (r.ec != std::errc())
+        return "null";
+    return std::string(buffer, r.ptr);
+}
+
+namespace {
+
+using Members = std::vector<std::pair<const char *, std::string>>;
+
+std::string Object(const Members &members, const std::string &indent)
+{
+    std::string out = "{\n";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        out += indent + "  \"" + members[i].first + "\": " + members[i].second;
+        out += i + 1 < members.size() ? ",\n" : "\n";
+    }
+    return out + indent + "}";
+}
+
+std::string Point(const physics::TuningPoint &p)
+{
+    return Object({{"capacitance_pF", JsonNumber(p.capacitancePF)},
+                   {"frequency_kHz", JsonNumber(p.frequencyKHz)},
+                   {"ac_resistance_ohm", JsonNumber(p.acResistanceOhm)},
+                   {"radiation_resistance_ohm", JsonNumber(p.radiationResistanceOhm)},
+                   {"q", JsonNumber(p.q)},
+                   {"bandwidth_kHz", JsonNumber(p.bandwidthKHz)},
+                   {"small_loop", p.smallLoop ? "true" : "false"}},
+                  "  ");
+}
+
+} // namespace
+
+std::string RefinedJson(const physics::RefinedFigures &f)
+{
+    return Object({{"inductance_uH", JsonNumber(f.inductanceUH)},
+                   {"inductance_hf_uH", JsonNumber(f.inductanceHfUH)},
+                   {"self_capacitance_pF", JsonNumber(f.selfCapacitancePF)},
+                   {"self_resonance_kHz", JsonNumber(f.selfResonanceKHz)},
+                   {"wire_length_m", JsonNumber(f.wireLengthM)},
+                   {"dc_resistance_ohm", JsonNumber(f.dcResistanceOhm)},
+                   {"lowest", Point(f.lowest)},
+                   {"highest", Point(f.highest)}},
+                  "") +
+           "\n";
+}
+
+} // namespace quadrix

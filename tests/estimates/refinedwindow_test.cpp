@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Stime raffinate" / "Refined estimates" window driven from the main
+// dialog's menu: the table in both languages, new figures after a
+// calculation, the check mark, the NEC-2 export through the platform's file
+// dialog, and the refined curve over the graph (off until asked for).
+#include "exampleform.h"
+#include "estimates/refinedtable.h"
+#include "graph/recordingcanvas.h"
+#include "graph/tuningcurve.h"
+#include "physics/necdeck.h"
+#include "ui/fakeplatform.h"
+#include "ui/language.h"
+#include "ui/quadrixdlg.h"
+#include "ui/refinedrunner.h"
+#include "ui/refinedwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+using namespace quadrix;
+
+namespace {
+
+void WaitIdle(int ms = 40)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class RefinedWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakePlatform platform;
+    std::unique_ptr<CQuadrixDlg> dlg;
+
+    void ComputeExample()
+    {
+        dlg->OnRButtonDown();
+        dlg->OnCalcInductance();
+        dlg->OnCalcFmin();
+        dlg->OnCalcFmax();
+    }
+
+    CRefinedDlg *Window() const { return dlg->RefinedWindow(); }
+
+    void WaitForFigures()
+    {
+        QVERIFY(dlg->Refined());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy(), 20000);
+    }
+
+    // The cells of the first row whose quantity is `quantity`.
+    QStringList Row(const QString &quantity) const
+    {
+        QTableWidget *table = Window()->Table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->item(r, 0) && table->item(r, 0)->text() == quantity) {
+                QStringList cells;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+                return cells;
+            }
+        }
+        return {};
+    }
+
+    // What the model gives for the loop in the form now, as the window
+    // formats it.
+    QString Expected(double physics::RefinedFigures::*member) const
+    {
+        const auto inputs = physics::ReadRefinedInputs(dlg->Form());
+        if (!inputs)
+            return QString::fromUtf8(kNoFigure);
+        return QString::fromStdString(FormatFigure(physics::ComputeRefined(*inputs).*member));
+    }
+
+    bool Checked() const
+    {
+        QAction *action = dlg->MenuAction(ID_VIEW_REFINED);
+        return action->isCheckable() && action->isChecked();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        platform = test::FakePlatform();
+        dlg = std::make_unique<CQuadrixDlg>(platform);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    void cleanup()
+    {
+        dlg.reset();
+        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
+    }
+
+    void opensFromTheMenuWithTheTableInBothLanguages()
+    {
+        ComputeExample();
+        QVERIFY(!Window());
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        QVERIFY(Window() && Window()->isVisible());
+        WaitForFigures();
+        QCOMPARE(Window()->windowTitle(), QStringLiteral("Stime raffinate"));
+        QCOMPARE(Window()->Table()->horizontalHeaderItem(2)->text(), QStringLiteral("Calcolo Quadrix"));
+        QStringList row = Row(QStringLiteral("Induttanza"));
+        QCOMPARE(row.size(), 5);
+        QCOMPARE(row[1], QString::fromUtf8("µH"));
+        QCOMPARE(row[2], QStringLiteral("114.390"));
+        QCOMPARE(row[3], Expected(&physics::RefinedFigures::inductanceUH));
+        QCOMPARE(Row(QString::fromUtf8("Capacità avvolgimento"))[2], QStringLiteral("122.241"));
+        QCOMPARE(Row(QString::fromUtf8("Capacità avvolgimento"))[3],
+                 Expected(&physics::RefinedFigures::selfCapacitancePF));
+        QCOMPARE(Row(QStringLiteral("Fattore di merito Q"))[2], QStringLiteral("253.930"));
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("limite superiore")));
+        QCOMPARE(Window()->ExportButton()->text(), QStringLiteral("Esporta modello NEC2..."));
+
+        // The window follows the face.
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        QCOMPARE(Window()->windowTitle(), QStringLiteral("Refined estimates"));
+        QCOMPARE(Window()->Table()->horizontalHeaderItem(0)->text(), QStringLiteral("Quantity"));
+        row = Row(QStringLiteral("Inductance"));
+        QCOMPARE(row[2], QStringLiteral("114.390"));
+        QCOMPARE(row[3], Expected(&physics::RefinedFigures::inductanceUH));
+        QCOMPARE(Row(QStringLiteral("Q factor"))[2], QStringLiteral("253.930"));
+        QCOMPARE(Row(QStringLiteral("Radiation resistance"))[2], QString::fromUtf8(kNoFigure));
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("upper bound")));
+        QCOMPARE(Window()->ExportButton()->text(), QStringLiteral("Export NEC2 model..."));
+        QCOMPARE(Window()->Table()->rowCount(), 23);
+    }
+
+    void menuItemTogglesTheWindowWithItsCheckMark()
+    {
+        WaitIdle();
+        QVERIFY(!Checked());
+        dlg->OnCommand(ID_VIEW_REFINED);
+        WaitIdle();
+        QVERIFY(Checked());
+        dlg->OnCommand(ID_VIEW_REFINED);
+        QVERIFY(!Window()->isVisible());
+        WaitIdle();
+        QVERIFY(!Checked());
+        // Its own close box only hides it; the item opens it again.
+        dlg->OnCommand(ID_VIEW_REFINED);
+        QVERIFY(Window()->close());
+        WaitIdle();
+        QVERIFY(!Checked());
+        dlg->OnCommand(ID_VIEW_REFINED);
+        QVERIFY(Window()->isVisible());
+        // Minimized: the item restores it instead of closing it.
+        Window()->showMinimized();
+        dlg->OnCommand(ID_VIEW_REFINED);
+        QVERIFY(Window()->isVisible());
+        QVERIFY(!Window()->isMinimized());
+    }
+
+    void showsNewFiguresAfterACalculation()
+    {
+        ComputeExample();
+        dlg->OnCommand(ID_VIEW_REFINED);
+        WaitForFigures();
+        const QString before = Row(QStringLiteral("Induttanza"))[3];
+        QCOMPARE(before, Expected(&physics::RefinedFigures::inductanceUH));
+
+        // Eight turns: the standard figure changes with the calculation, the
+        // refined one as soon as the model has run.
+        dlg->Form().SetText(IDC_TURNS, "8");
+        dlg->OnCalcInductance();
+        QCOMPARE(Row(QStringLiteral("Induttanza"))[2], QString::fromStdString(dlg->Form().GetText(IDC_INDUCTANCE)));
+        QVERIFY(Row(QStringLiteral("Induttanza"))[2] != QStringLiteral("114.390"));
+        WaitForFigures();
+        QCOMPARE(Row(QStringLiteral("Induttanza"))[3], Expected(&physics::RefinedFigures::inductanceUH));
+        if (before != QString::fromUtf8(kNoFigure))
+            QVERIFY(Row(QStringLiteral("Induttanza"))[3] != before);
+
+        // Inputs the model cannot take: dashes, and the notes say so.
+        dlg->Form().SetText(IDC_TURNS, "");
+        dlg->OnCalcFmin();
+        WaitForFigures();
+        QCOMPARE(Row(QStringLiteral("Induttanza"))[3], QString::fromUtf8(kNoFigure));
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("non si applica")));
+    }
+
+    void exportsTheNecDeckThroughTheFileDialog()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ComputeExample();
+        dlg->OnCommand(ID_VIEW_REFINED);
+        const QString path = dir.filePath(QStringLiteral("loop.nec"));
+        const auto inputs = physics::ReadRefinedInputs(dlg->Form());
+        if (!inputs) {
+            // The model's interface without its body: it takes no loop yet.
+            dlg->OnExportNec();
+            QCOMPARE(platform.messages.size(), 1u);
+            QCOMPARE(platform.messages.back().icon, MessageIcon::Warning);
+            platform.messages.clear();
+            QSKIP("the refined model takes no loop yet");
+        }
+
+        // Cancelled: nothing written, nothing said.
+        platform.fileAnswers.push_back({});
+        QTest::mouseClick(Window()->ExportButton(), Qt::LeftButton);
+        QCOMPARE(platform.fileDialogs.size(), 1u);
+        QVERIFY(platform.fileDialogs.back().save);
+        QVERIFY(platform.fileDialogs.back().confirmOverwrite);
+        QVERIFY(!QFile::exists(path));
+
+        platform.fileAnswers.push_back({path, QStringLiteral("loop.nec")});
+        QTest::mouseClick(Window()->ExportButton(), Qt::LeftButton);
+        QCOMPARE(ReadAll(path), QByteArray::fromStdString(physics::NecDeck(*inputs)));
+        QCOMPARE(platform.messages.size(), 1u);
+        QCOMPARE(platform.messages.back().text, QStringLiteral("Modello NEC2 salvato in\n\n") + path);
+        QCOMPARE(platform.messages.back().icon, MessageIcon::Information);
+        platform.messages.clear();
+
+        // A folder in the way: a message, and the folder stays as it was.
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkdir(folder));
+        platform.fileAnswers.push_back({folder, QStringLiteral("folder")});
+        dlg->OnExportNec();
+        QCOMPARE(platform.messages.size(), 1u);
+        QVERIFY(platform.messages.back().icon != MessageIcon::Information);
+        QVERIFY(QFileInfo(folder).isDir());
+        platform.messages.clear();
+
+        // Inputs the model cannot take: said at once, no file dialog.
+        dlg->Form().SetText(IDC_WIRE_DIAMETER, "");
+        const std::size_t dialogs = platform.fileDialogs.size();
+        dlg->OnExportNec();
+        QCOMPARE(platform.fileDialogs.size(), dialogs);
+        QCOMPARE(platform.messages.size(), 1u);
+        QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
+        platform.messages.clear();
+    }
+
+    void refinedCurveIsOffUntilAskedFor()
+    {
+        ComputeExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(dlg->Graph().IsWindow());
+        const GraphRect P = dlg->Graph().PlotRect();
+        const GraphLayout layout{dlg->GraphMarginX(), dlg->GraphMarginY(), dlg->LabelFont(), dlg->NumberFont()};
+        RecordingCanvas standard;
+        quadrix::DrawGraph(dlg->Form(), standard, P, layout);
+
+        // Off: the picture is the standard one, call for call.
+        QVERIFY(!dlg->RefinedCurveShown());
+        RecordingCanvas canvas;
+        dlg->DrawGraph(canvas, P);
+        QCOMPARE(canvas.Calls(), standard.Calls());
+
+        // Asked for in the graph's context menu, whose item then shows a
+        // check mark.
+        std::unique_ptr<QMenu> menu(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QAction *item = menu->actions().constLast();
+        QCOMPARE(item->text(), QStringLiteral("Curva raffinata"));
+        QVERIFY(item->isCheckable() && !item->isChecked());
+        item->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(dlg->RefinedCurveShown());
+        menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QVERIFY(menu->actions().constLast()->isChecked());
+        WaitForFigures();
+        RecordingCanvas over;
+        dlg->DrawGraph(over, P);
+        const auto &calls = over.Calls();
+        // The standard picture first, unchanged, then the refined curve.
+        QVERIFY(calls.size() >= standard.Calls().size());
+        QVERIFY(std::equal(standard.Calls().begin(), standard.Calls().end(), calls.begin()));
+        const std::vector<std::string> extra(calls.begin() + static_cast<std::ptrdiff_t>(standard.Calls().size()),
+                                             calls.end());
+        const auto inputs = physics::ReadRefinedInputs(dlg->Form());
+        if (!inputs || !std::isfinite(physics::ComputeRefined(*inputs).highest.frequencyKHz))
+            QSKIP("the refined model gives no tuning curve yet");
+        QVERIFY(!extra.empty());
+        QCOMPARE(extra.front(), std::string("SetPen dash 1 #ffb000"));
+        QCOMPARE(extra.back(), std::string("SetPen ") + RecordingCanvas::PenName(standard.Pen()));
+        QVERIFY(extra.size() > 10); // a curve, not a dot
+
+        dlg->SetRefinedCurve(false);
+        RecordingCanvas off;
+        dlg->DrawGraph(off, P);
+        QCOMPARE(off.Calls(), standard.Calls());
+    }
+};
+
+QTEST_MAIN(RefinedWindowTest)
+#include "refinedwindow_test.moc"
