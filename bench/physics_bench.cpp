@@ -3,17 +3,22 @@
 // of the helix and both ends of the tuning range) for the example and for
 // loops of 30 turns, on one thread. Median of the runs, with the fastest and
 // slowest beside it; the cases take turns so that a change in the machine's
-// load falls on all of them.
+// load falls on all of them. Each run is timed twice: the wall clock, and the
+// CPU time of the thread (what the run costs one core, whatever else the
+// machine is doing).
 //
 //   physics_bench [runs]      (default 21)
-// Prints one line per case: "<key> <median ms> <min ms> <max ms>  <what>".
+// Prints one line per case: "<key> <median ms> <min ms> <max ms> cpu <median
+// ms> <min ms> <max ms>  <what>".
 #include "physics/refined.h"
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,13 +32,22 @@ struct Case {
     RefinedInputs inputs;
 };
 
-double Milliseconds(const RefinedInputs &in, double *sink)
+double ThreadCpuMs()
 {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall and CPU milliseconds of one ComputeRefined.
+std::pair<double, double> Milliseconds(const RefinedInputs &in, double *sink)
+{
+    const double cpu = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     const RefinedFigures r = ComputeRefined(in);
     const auto end = std::chrono::steady_clock::now();
     *sink += r.selfCapacitancePF + r.lowest.q + r.highest.q;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ThreadCpuMs() - cpu};
 }
 
 } // namespace
@@ -47,17 +61,22 @@ int main(int argc, char **argv)
         {"turns30close", "30 turns, 100 cm, 1.5 mm, 1 mm (s/d = 1.5); 360 and 10 pF",
          {{30, 1.0, 0.0015, 0.001}, 360, 10}},
     };
-    std::vector<std::vector<double>> times(cases.size());
+    std::vector<std::vector<double>> times(cases.size()), cpu(cases.size());
     double sink = 0;
     for (const Case &c : cases)  // warm-up
         Milliseconds(c.inputs, &sink);
     for (int i = 0; i < runs; ++i)
-        for (size_t k = 0; k < cases.size(); ++k)
-            times[k].push_back(Milliseconds(cases[k].inputs, &sink));
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const auto [wall, thread] = Milliseconds(cases[k].inputs, &sink);
+            times[k].push_back(wall);
+            cpu[k].push_back(thread);
+        }
     for (size_t k = 0; k < cases.size(); ++k) {
-        std::vector<double> &t = times[k];
+        std::vector<double> &t = times[k], &c = cpu[k];
         std::sort(t.begin(), t.end());
-        std::printf("%s %.1f %.1f %.1f  %s\n", cases[k].key, t[t.size() / 2], t.front(), t.back(), cases[k].what);
+        std::sort(c.begin(), c.end());
+        std::printf("%s %.1f %.1f %.1f cpu %.1f %.1f %.1f  %s\n", cases[k].key, t[t.size() / 2], t.front(), t.back(),
+                    c[c.size() / 2], c.front(), c.back(), cases[k].what);
     }
     return std::isfinite(sink) ? 0 : 1;
 }

@@ -171,10 +171,12 @@ stop_xvfb
 # ---- refined estimates ----
 echo "refined estimates: 21 runs of each loop ..." >&2
 "$bin/physics_bench" 21 >"$work/physics"
+# "<key> <wall median> <min> <max> cpu <cpu median> ...": the CPU time of the
+# thread is what the run costs one core.
 physics_row() {
-  local ms
-  ms=$(value "$1" "$work/physics")
-  row "Refined estimates, $2 (median of 21)" "$ms ms" "$3 ms (goal)" "$(ratio "$ms" "$3")"
+  local cpu
+  cpu=$(awk -v k="$1" '$1 == k { print $6; exit }' "$work/physics")
+  row "Refined estimates, $2: CPU time (median of 21)" "$cpu ms" "$3 ms (goal)" "$(ratio "$cpu" "$3")"
 }
 physics_row example "example, 7 turns" 50
 physics_row turns30 "30 turns, s/d = 10" 500

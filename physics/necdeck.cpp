@@ -33,15 +33,21 @@ NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
     NecSegmentation s;
     const double r = loop.wireDiameterM / 2;
     const double side = std::hypot(loop.edgeM, loop.spacingM / 4);
-    // NEC-2's first parallel resonance of the example moves from 3.83 to
-    // 3.68 and 3.65 MHz with 20, 40 and 80 segments per side: 40 where the
-    // deck stays below about 1200 segments (minutes of nec2c), down to 10
-    // for many turns, and never a segment shorter than 4 wire radii.
-    if (segmentsPerSide > 0)
+    // NEC-2 needs segments not much longer than the distance of the turns
+    // for its resonance to settle: the example's moves from 3.83 to 3.68
+    // and 3.65 MHz with 20, 40 and 80 segments per side (19 mm segments
+    // against 5 mm spacing at 40), a loop of 6 turns with 2 mm spacing
+    // (model 4.92 MHz) from 5.88 to 5.20 MHz with 20 and 40. So: segments
+    // at most 4 spacings long, in steps of 10 per side, at least 20, at
+    // most 80 and at most about 1200 segments in all (minutes of nec2c;
+    // down to 10 per side for many turns), never shorter than 4 radii.
+    if (segmentsPerSide > 0) {
         s.perSide = segmentsPerSide;
-    else
-        s.perSide = std::min(std::clamp(1200 / (4 * std::max(loop.turns, 1)), 10, 40),
-                             std::max(1, static_cast<int>(std::floor(side / (4 * r)))));
+    } else {
+        const int wanted = std::max(20, 10 * static_cast<int>(std::ceil(side / (4 * loop.spacingM) / 10)));
+        const int affordable = std::max(10, 1200 / (4 * std::max(loop.turns, 1)));
+        s.perSide = std::min({wanted, affordable, 80, std::max(1, static_cast<int>(std::floor(side / (4 * r))))});
+    }
     // The closing wire: segments about as long as the sides' and not
     // shorter than 2 radii, an odd count so that one lies in the middle.
     const double closing = loop.turns * loop.spacingM;
@@ -60,8 +66,7 @@ std::string NecDeck(const RefinedInputs &inputs) { return NecDeck(inputs, NecDec
 std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
 {
     const LoopGeometry &loop = inputs.loop;
-    const LoopModel model(loop);
-    if (!std::isfinite(model.SelfCapacitanceF()))
+    if (!ModelTakes(loop))
         return std::string();
     const NecSegmentation seg = NecSegmentsFor(loop, options.segmentsPerSide);
     const std::vector<Point3> corners = HelixCorners(loop);
@@ -69,6 +74,7 @@ std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
 
     double start = options.startHz, stop = options.stopHz;
     if (!(start > 0) || !(stop > start)) {
+        const LoopModel model(loop);
         const double low = model.ResonanceHz(inputs.cmaxPF * 1e-12);
         const double high = model.ResonanceHz(inputs.cminPF * 1e-12);
         if (std::isfinite(low) && std::isfinite(high) && high > low) {
@@ -94,10 +100,15 @@ std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
          ": the straight closing wire between the terminals, source on its middle segment\n";
     d += "CM (put the tuning capacitor there). Bare copper (LD 5), free space, no ground.\n";
     d += "CM Segments: " + std::to_string(seg.perSide) + " per side, " + std::to_string(seg.closing) +
-         " on the closing wire; more segments per side move the\n";
-    d += "CM resonances (by some percent from 20 to 40). NEC-2 is unreliable for such small loops at\n";
-    d += "CM low frequency (segments below about 5e-5 wavelength); its LD 5 loss ignores the\n";
-    d += "CM proximity effect of the turns.\n";
+         " on the closing wire. NEC-2's resonances settle only with\n";
+    d += "CM segments at most about 4 turn spacings long";
+    const double segmentToSpacing = std::hypot(loop.edgeM, loop.spacingM / 4) / seg.perSide / loop.spacingM;
+    if (segmentToSpacing > 4.5)
+        d += "; here they are " + FormatFixed(segmentToSpacing, 1) +
+             " spacings long, so\nCM the resonances come out too high: use more segments if the solver allows";
+    d += ".\n";
+    d += "CM NEC-2 is unreliable for such small loops at low frequency (segments below about\n";
+    d += "CM 5e-5 wavelength); its LD 5 loss ignores the proximity effect of the turns.\n";
     d += "CE\n";
     for (int i = 0; i < sides; ++i) {
         const Point3 &a = corners[static_cast<size_t>(i)], &b = corners[static_cast<size_t>(i) + 1];

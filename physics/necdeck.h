@@ -12,10 +12,12 @@
 namespace quadrix::physics {
 
 struct NecDeckOptions {
-    int segmentsPerSide = 0;   // 0: 40, fewer for many turns (10 at least) or where a segment
-                               // would be shorter than 4 wire radii
-    double startHz = 0;        // 0 (either end): the sweep covers the tuning range
-    double stopHz = 0;         //   and 10 % beyond each end
+    int segmentsPerSide = 0;   // 0: segments at most 4 spacings long (20 to 80 per side), fewer
+                               // for many turns (10 at least) or where a segment would be
+                               // shorter than 4 wire radii
+    double startHz = 0;        // 0 (either end): the sweep covers the tuning range and 10 %
+    double stopHz = 0;         //   beyond each end (the model is computed for it: up to some
+                               //   100 ms; pass the ends of figures at hand to save that)
     int steps = 0;             // frequencies of the sweep, multiplicative steps; 0: 41
 };
 

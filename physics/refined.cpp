@@ -47,14 +47,14 @@ std::vector<Piece> CutHelix(const LoopGeometry &loop, int perSide, int *closingP
     return pieces;
 }
 
-bool Valid(const LoopGeometry &g)
+} // namespace
+
+bool ModelTakes(const LoopGeometry &g)
 {
     return g.turns >= 1 && g.turns <= kMaxTurns && std::isfinite(g.edgeM) && std::isfinite(g.spacingM) &&
            std::isfinite(g.wireDiameterM) && g.wireDiameterM > 0 && g.spacingM > g.wireDiameterM &&
            g.edgeM >= kMinEdgeInDiameters * g.wireDiameterM;
 }
-
-} // namespace
 
 std::vector<Point3> HelixCorners(const LoopGeometry &loop)
 {
@@ -79,7 +79,7 @@ LoopModel::LoopModel(const LoopGeometry &loop) : LoopModel(loop, PiecesPerSideFo
 LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
 {
     m_inductanceLf = m_inductanceHf = m_selfCapacitance = kNaN;
-    if (!Valid(loop) || piecesPerSide < 1)
+    if (!ModelTakes(loop) || piecesPerSide < 1)
         return;
     const double r = loop.wireDiameterM / 2;
     const double sideLength = std::hypot(loop.edgeM, loop.spacingM / 4);

@@ -42,6 +42,9 @@ struct Point3 {
     double x = 0, y = 0, z = 0; // metres
 };
 
+// Whether the model takes the loop (see kMaxTurns); cheap.
+bool ModelTakes(const LoopGeometry &loop);
+
 // The corner points of the helix from the first terminal to the second: 4N+1
 // points (the last lies N·s above the first). The closing wire runs from the
 // last point back to the first.

@@ -340,7 +340,7 @@ file_command Down Return
 choose_file "Apri" "$report_it"
 say "opened it again"
 
-view_command Down Down Down Return
+view_command Down Down Down Down Return   # Graph, Refined estimates, Calculator, Italiano, English
 atspi names en
 say "every field, button and group box has its English name"
 report_en=$work/session-en.txt

@@ -5,10 +5,11 @@
 //
 // NEC-2 is unreliable for such electrically small loops at low frequency
 // (very short segments against λ), so the comparison is made near the
-// self-resonance, with the deck's own segmentation: 40 per side for these
-// loops, the closing wire in segments about as long (an odd count). For the
-// example NEC-2's resonance moves from 3.83 to 3.68 and 3.65 MHz with 20,
-// 40 and 80 segments per side.
+// self-resonance, with the deck's own segmentation: segments at most 4 turn
+// spacings long (40 per side for the example, 20 for the other loop), the
+// closing wire in segments about as long (an odd count). NEC-2 settles only
+// with such segments: for the example its resonance moves from 3.83 to 3.68
+// and 3.65 MHz with 20, 40 and 80 segments per side.
 #include "physics/necdeck.h"
 
 #include <gtest/gtest.h>

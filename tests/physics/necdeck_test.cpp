@@ -134,11 +134,23 @@ TEST(NecDeck, SegmentsNeverShorterThanTheWireAllows)
     const NecSegmentation s = NecSegmentsFor(thick);
     EXPECT_EQ(s.perSide, 10);
     EXPECT_EQ(s.closing, 1);
+    // Segments at most 4 spacings long, in tens: 2 mm spacing on 60 cm.
+    EXPECT_EQ(NecSegmentsFor(LoopGeometry{3, 0.6, 0.002, 0.0003}).perSide, 80);
+    EXPECT_EQ(NecSegmentsFor(LoopGeometry{6, 0.6, 0.002, 0.0003}).perSide, 50);  // 1200 segments in all
+    EXPECT_EQ(NecSegmentsFor(LoopGeometry{4, 0.5, 0.01, 0.0015}).perSide, 20);
     // Many turns: fewer per side, so that the deck stays solvable.
     const LoopGeometry many{30, 1.0, 0.01, 0.001};
     EXPECT_EQ(NecSegmentsFor(many).perSide, 10);
     EXPECT_EQ(NecSegmentsFor(many).closing % 2, 1);
     EXPECT_EQ(NecSegmentsFor(many, 25).perSide, 25);
+}
+
+TEST(NecDeck, WarnsWhenSegmentsAreLongAgainstTheSpacing)
+{
+    RefinedInputs in = Example();
+    EXPECT_EQ(NecDeck(in).find("too high"), std::string::npos);
+    in.loop = {30, 1.0, 0.01, 0.001};  // 10 cm segments, 1 cm spacing
+    EXPECT_NE(NecDeck(in).find("10.0 spacings long"), std::string::npos);
 }
 
 TEST(NecDeck, NoDeckOutsideTheModel)

@@ -68,6 +68,7 @@ TEST(Model, InductanceOfTheHelixIsNearTheStackedSquares)
 
 TEST(Model, ExampleFigures)
 {
+    EXPECT_TRUE(ModelTakes(kExample));
     const LoopModel m(kExample);
     EXPECT_NEAR(m.LowFrequencyInductanceH() * 1e6, 120.2, 0.1);
     EXPECT_NEAR(m.SelfCapacitanceF() * 1e12, 15.55, 0.15);
@@ -166,6 +167,7 @@ TEST(Model, GeometriesOutsideTheModelGiveNoFigures)
     for (const LoopGeometry &g : {LoopGeometry{0, 0.76, 0.005, 0.0005}, LoopGeometry{7, 0.76, 0.0005, 0.0005},
                                   LoopGeometry{kMaxTurns + 1, 0.76, 0.005, 0.0005}, LoopGeometry{7, 0.005, 0.005, 0.0005},
                                   LoopGeometry{7, std::nan(""), 0.005, 0.0005}}) {
+        EXPECT_FALSE(ModelTakes(g));
         const LoopModel m(g);
         EXPECT_TRUE(std::isnan(m.LowFrequencyInductanceH()));
         EXPECT_TRUE(std::isnan(m.SelfCapacitanceF()));

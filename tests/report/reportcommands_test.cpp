@@ -10,11 +10,15 @@
 #include "ui/quadrixdlg.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace quadrix;
@@ -163,6 +167,31 @@ private Q_SLOTS:
         ExpectOneMessage(path + QStringLiteral(" was not found."), MessageIcon::Warning);
         QVERIFY(AllEmpty());
         QCOMPARE(dlg->CurrentFile(), QStringLiteral("<b>missing &amp; %1.txt"));
+    }
+
+    void aSilentPipeNeitherOpensNorSavesAndNothingWaits()
+    {
+        // A named pipe with a writer that never speaks, and no reader.
+        const QString path = Path("pipe.txt");
+        QCOMPARE(mkfifo(Std(path).c_str(), 0644), 0);
+        const int writer = open(Std(path).c_str(), O_RDWR);
+        QVERIFY(writer >= 0);
+        Example();
+        QElapsedTimer clock;
+        clock.start();
+        Answer(path);
+        dlg->OnCommand(ID_FILE_OPEN);
+        ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
+        QVERIFY(AllEmpty());
+        close(writer);
+        Example();
+        Answer(path);
+        dlg->OnCommand(ID_FILE_SAVE_AS);
+        ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
+        QVERIFY(clock.elapsed() < 5000);
+        struct stat info {};
+        QCOMPARE(lstat(Std(path).c_str(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void openThatFailsWhileReadingIsAbandoned()

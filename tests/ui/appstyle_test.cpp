@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -131,6 +132,25 @@ private Q_SLOTS:
     {
         const QList<QSize> sizes = AppIcon().availableSizes();
         QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    }
+
+    void editFieldsFillingTheirOwnBackgroundChangeNoPixel()
+    {
+        CQuadrixDlg dlg(platform);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.Control(IDC_CALC_INDUCTANCE)->setFocus();
+        dlg.OnRButtonDown(); // texts in the fields too
+        QApplication::processEvents();
+        const QImage filled = dlg.grab().toImage();
+        int edits = 0;
+        for (QLineEdit *edit : dlg.findChildren<QLineEdit *>()) {
+            QVERIFY(edit->autoFillBackground());
+            edit->setAutoFillBackground(false);
+            ++edits;
+        }
+        QCOMPARE(edits, 11);
+        QVERIFY(dlg.grab().toImage() == filled);
     }
 
     void drawsAsThePlainStyle()
