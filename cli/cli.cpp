@@ -7,6 +7,7 @@
 #include "report/reportfile.h"
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
+#include "version.h"
 
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@ constexpr const char *kUsage =
     "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
     "              [--refined] [--nec FILE]\n"
     "  quadrix-cli --help\n"
+    "  quadrix-cli --version\n"
     "\n"
     "The first form fills the six inputs of the loop (number of turns, edge\n"
     "length of the frame, distance between turns centre to centre, wire\n"
@@ -65,6 +67,7 @@ struct Options {
     std::map<std::string, std::string> values; // options that take a value
     bool calc = false;
     bool help = false;
+    bool version = false;
     bool refined = false;
 };
 
@@ -92,6 +95,10 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
         }
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version" && !value) {
+            options.version = true;
             continue;
         }
         if (name == "--calc") {
@@ -174,7 +181,7 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     Options options;
     int language = 0;
     std::optional<std::string> problem = Parse(args, options);
-    if (!problem && !options.help)
+    if (!problem && !options.help && !options.version)
         problem = Check(options, language);
     if (problem) {
         err << "quadrix-cli: " << *problem << "\nTry 'quadrix-cli --help'.\n";
@@ -182,6 +189,10 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     if (options.help) {
         out << kUsage;
+        return kExitOk;
+    }
+    if (options.version) {
+        out << "quadrix " QUADRIX_VERSION "\n";
         return kExitOk;
     }
 

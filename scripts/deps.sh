@@ -20,12 +20,15 @@ packages=(
   clang                                       # libFuzzer for the fuzz target
   libclang-rt-dev                             # clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
   xvfb xdotool x11-apps                       # the end-to-end session in a real window
-  x11-utils                                   # xlsclients, xwininfo for scripts/e2e.sh
+  x11-utils                                   # xlsclients, xwininfo, xprop for scripts/e2e.sh, package.sh
   qt6-translations-l10n                       # Qt's own texts in Italian (qtbase_it.qm)
   at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
   xclip                                       # the clipboard, read by scripts/e2e.sh
-  openbox                                     # a window manager for the graph tip's session
+  openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
   libxml2-utils                               # xmllint, to parse exported SVG
+  file                                        # cpack -G DEB finds the programs with it
+  lintian desktop-file-utils appstream        # package checks (scripts/package.sh)
+  man-db                                      # man pages
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quadrix and runs every test: once as released (then one end-to-end
-# session of the real window), once under AddressSanitizer and
+# session of the real window, and the Debian package built, checked,
+# installed and purged), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,12 +12,22 @@ jobs=$(nproc)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
 
-cmake -S . -B build -G Ninja -DQUADRIX_TESTS=ON
+# The release build is the package's build: Debian's flags and hardening.
+cmake -S . -B build -G Ninja -DQUADRIX_TESTS=ON -DQUADRIX_DEB_BUILDFLAGS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
 # One session of the real window under Xvfb, with real key events.
 bash scripts/e2e.sh build
+
+# The Debian package: lintian, hardening, desktop entry and metainfo; as
+# root also installed, tried (versions, man pages, the window's class) and
+# purged, leaving nothing behind.
+if [ "$(id -u)" -eq 0 ]; then
+    bash scripts/package.sh --install build
+else
+    bash scripts/package.sh build
+fi
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace quadrix {
@@ -160,6 +161,23 @@ TEST(Cli, HelpNamesBothForms)
     EXPECT_NE(run.out.find("quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF"),
               std::string::npos);
     EXPECT_NE(run.out.find("quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE]"), std::string::npos);
+}
+
+TEST(Cli, VersionAloneOrWithTheInputs)
+{
+    // With the inputs too: the version only, no report and no file written.
+    const TempDir dir;
+    for (const Args &args : {Args{"--version"}, With(kExample, {"-o", dir.File("r.txt"), "--version"})}) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("quadrix ", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    }
+    EXPECT_FALSE(std::ifstream(dir.File("r.txt")).good());
+    const CliRun valued = Cli({"--version=2"});
+    EXPECT_EQ(valued.status, 2);
+    EXPECT_EQ(valued.out, "");
 }
 
 } // namespace
