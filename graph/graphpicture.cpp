@@ -27,16 +27,20 @@ GraphRect PlotRectOf(QSize size, const GraphLayout &layout)
 
 namespace {
 
-void PaintPicture(const LoopForm &form, const GraphLayout &layout, QSize size, GraphCanvas &canvas)
+void PaintPicture(const LoopForm &form, const GraphLayout &layout, QSize size, GraphCanvas &canvas,
+                  const GraphOverlay &overlay)
 {
     // The window's background erase, then its paint.
     canvas.FillRect(GraphRect{0, 0, size.width(), size.height()}, kGraphBackground);
     DrawGraph(form, canvas, PlotRectOf(size, layout), layout);
+    if (overlay)
+        overlay(canvas, PlotRectOf(size, layout));
 }
 
 } // namespace
 
-QImage RenderGraphImage(const LoopForm &form, const GraphLayout &layout, QSize size, qreal dpr)
+QImage RenderGraphImage(const LoopForm &form, const GraphLayout &layout, QSize size, qreal dpr,
+                        const GraphOverlay &overlay)
 {
     if (!(dpr > 0))
         dpr = 1.0;
@@ -47,14 +51,14 @@ QImage RenderGraphImage(const LoopForm &form, const GraphLayout &layout, QSize s
     image.fill(Qt::black);
     QPainter painter(&image);
     QtCanvas canvas(&painter, &image);
-    PaintPicture(form, layout, size, canvas);
+    PaintPicture(form, layout, size, canvas, overlay);
     return image;
 }
 
-QByteArray RenderGraphSvg(const LoopForm &form, const GraphLayout &layout, QSize size)
+QByteArray RenderGraphSvg(const LoopForm &form, const GraphLayout &layout, QSize size, const GraphOverlay &overlay)
 {
     SvgCanvas canvas(size);
-    PaintPicture(form, layout, size, canvas);
+    PaintPicture(form, layout, size, canvas, overlay);
     return canvas.Finish();
 }
 

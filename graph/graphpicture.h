@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 class QBuffer;
@@ -33,10 +34,15 @@ GraphRect PlotRectOf(QSize size, const GraphLayout &layout);
 
 // The whole client area as the window paints it: black, then DrawGraph.
 // dpr is the device pixel ratio: the image has size * dpr pixels.
-QImage RenderGraphImage(const LoopForm &form, const GraphLayout &layout, QSize size, qreal dpr = 1.0);
+// overlay, when given, draws over the picture on the same plot rectangle (the
+// refined curve, when the window shows it).
+using GraphOverlay = std::function<void(GraphCanvas &canvas, const GraphRect &P)>;
+QImage RenderGraphImage(const LoopForm &form, const GraphLayout &layout, QSize size, qreal dpr = 1.0,
+                        const GraphOverlay &overlay = {});
 
 // The same picture as an SVG document of size pixels.
-QByteArray RenderGraphSvg(const LoopForm &form, const GraphLayout &layout, QSize size);
+QByteArray RenderGraphSvg(const LoopForm &form, const GraphLayout &layout, QSize size,
+                          const GraphOverlay &overlay = {});
 
 // The bytes of a PNG file of image; empty when it could not be encoded.
 QByteArray EncodePng(const QImage &image);

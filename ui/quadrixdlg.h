@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -228,7 +229,12 @@ private:
     void ShowRefinedFigures();
     void OnRefinedReady();
     // The refined curve over the standard one, when it is asked for.
-    void DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P);
+    void DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P) const;
+public:
+    // The same for the graph's pictures (copy, save).
+    std::function<void(GraphCanvas &, const GraphRect &)> RefinedOverlay() const;
+
+private:
     QPointer<CRefinedDlg> m_refinedDlg;
     RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
     bool m_bRefinedCurve = false;

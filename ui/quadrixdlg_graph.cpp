@@ -125,8 +125,9 @@ QImage CQuadrixDlg::GraphPicture() const
     const QWidget *window = m_graph.Window();
     if (!window)
         return {};
+    // The refined curve too, when the window shows it.
     return RenderGraphImage(m_form, GraphLayout{m_marginX, m_marginY, m_labelFont, m_numberFont}, window->size(),
-                            window->devicePixelRatioF());
+                            window->devicePixelRatioF(), RefinedOverlay());
 }
 
 void CQuadrixDlg::OnGraphCopyPicture()
@@ -158,7 +159,7 @@ void CQuadrixDlg::OnGraphSavePicture()
         return;
     const GraphLayout layout{m_marginX, m_marginY, m_labelFont, m_numberFont};
     const QByteArray bytes = IsSvgName(choice->fullPath)
-                                 ? RenderGraphSvg(m_form, layout, m_graph.Window()->size())
+                                 ? RenderGraphSvg(m_form, layout, m_graph.Window()->size(), RefinedOverlay())
                                  : EncodePng(GraphPicture());
     WriteGraphFile(choice->fullPath, bytes);
 }

@@ -107,7 +107,12 @@ void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)
         item, &QAction::triggered, this, [this](bool checked) { SetRefinedCurve(checked); }, Qt::QueuedConnection);
 }
 
-void CQuadrixDlg::DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P)
+std::function<void(GraphCanvas &, const GraphRect &)> CQuadrixDlg::RefinedOverlay() const
+{
+    return [this](GraphCanvas &canvas, const GraphRect &P) { DrawRefinedOverlay(canvas, P); };
+}
+
+void CQuadrixDlg::DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P) const
 {
     if (!m_bRefinedCurve || !m_refinedRunner)
         return;

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -40,6 +41,18 @@ void WaitIdle(int ms = 40)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Pixels in the refined curve's colour (and near it, where lines blend).
+int AmberPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() > 130 && c.green() < 220 && c.blue() < 80;
+        }
+    return count;
 }
 
 QByteArray ReadAll(const QString &path)
@@ -302,11 +315,14 @@ private Q_SLOTS:
         QCOMPARE(extra.front(), std::string("SetPen dash 1 #ffb000"));
         QCOMPARE(extra.back(), std::string("SetPen ") + RecordingCanvas::PenName(standard.Pen()));
         QVERIFY(extra.size() > 10); // a curve, not a dot
+        // The copied picture shows it too.
+        QVERIFY(AmberPixels(dlg->GraphPicture()) > 50);
 
         dlg->SetRefinedCurve(false);
         RecordingCanvas off;
         dlg->DrawGraph(off, P);
         QCOMPARE(off.Calls(), standard.Calls());
+        QCOMPARE(AmberPixels(dlg->GraphPicture()), 0);
     }
 };
 
