@@ -36,19 +36,25 @@ QString HexBytes(T value)
     return text;
 }
 
-// Puts a PNG picture file into the pixmap cache under the key that
-// QPixmap(path) looks for, unless it is there already. Should the key not
-// match, QPixmap(path) merely loads the file itself.
-void KeepLoadedPicture(const QString &path)
+// The key under which QPixmap(path) looks for a picture file in the pixmap
+// cache, or an empty text when there is no such file.
+QString LoadedPictureKey(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return;
-    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
-                        HexBytes(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
-                        HexBytes(static_cast<quint64>(info.size())) + HexBytes(static_cast<uint>(0));
+        return {};
+    return QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+           HexBytes(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
+           HexBytes(static_cast<quint64>(info.size())) + HexBytes(static_cast<uint>(0));
+}
+
+// Puts a PNG picture file into the pixmap cache under the key that
+// QPixmap(path) looks for, unless it is there already. Should the key not
+// match, QPixmap(path) merely loads the file itself.
+void KeepLoadedPicture(const QString &key, const QString &path)
+{
     QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
+    if (key.isEmpty() || QPixmapCache::find(key, &cached))
         return;
     const QPixmap picture = ReadPngPicture(path);
     if (!picture.isNull())
@@ -114,13 +120,19 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
-        if (element == PE_FrameGroupBox && !m_groupBoxPictureKept && m_fusion) {
+        if (element == PE_FrameGroupBox && m_fusion) {
             // The style draws a group box's frame from a picture file, which
             // it loads through the pixmap cache; the picture goes there
-            // beforehand, decoded as the PNG it is, so that no image plugin
-            // is loaded to guess its format.
-            KeepLoadedPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
-            m_groupBoxPictureKept = true;
+            // beforehand (again after the cache was emptied), decoded as the
+            // PNG it is, so that no image plugin is loaded to guess its
+            // format.
+            static const QString path =
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+            if (!m_groupBoxKeyMade) {
+                m_groupBoxKey = LoadedPictureKey(path);
+                m_groupBoxKeyMade = true;
+            }
+            KeepLoadedPicture(m_groupBoxKey, path);
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
@@ -135,7 +147,8 @@ public:
 
 private:
     const bool m_fusion;
-    mutable bool m_groupBoxPictureKept = false;
+    mutable bool m_groupBoxKeyMade = false;
+    mutable QString m_groupBoxKey;
 };
 
 
@@ -148,7 +161,17 @@ void InstallApplicationStyle()
     QStyle *base = QStyleFactory::create(QApplication::style()->name());
     if (!base)
         return;
-    QApplication::setStyle(new QuadrixStyle(base));
+    auto *style = new QuadrixStyle(base);
+    QApplication::setStyle(style);
+    // Styles keep the pictures of what they drew (Fusion: its buttons and
+    // frames) in the pixmap cache, whose flush timer wakes the program 30 s
+    // after a paint. Once the program is no longer the active one, nothing
+    // is drawn until it is shown or used again: the cache is emptied, which
+    // stops the timer, so that a program left in the background sleeps.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, style, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            QPixmapCache::clear();
+    });
 }
 
 } // namespace quadrix

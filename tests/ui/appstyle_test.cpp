@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style and icons as the program starts them: the first
 // window shows without any image plugin loaded, draws exactly as under the
-// plain style, and the icons give the very pixmaps of an icon built from the
-// same files by Qt itself. The test functions run in order: the first one
-// needs a process in which no picture was decoded yet.
+// plain style, lets go of its kept pictures once inactive, and the icons
+// give the very pixmaps of an icon built from the same files by Qt itself.
+// The test functions run in order: the first one needs a process in which
+// no picture was decoded yet.
 #include "ui/fakeplatform.h"
 #include "res/maintemplate.h"
 #include "ui/appstyle.h"
@@ -12,10 +13,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -76,6 +80,33 @@ private Q_SLOTS:
         // The window icon was asked for too.
         QVERIFY(!AppIcon().pixmap(QSize(32, 32)).isNull());
         QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to show the first window");
+    }
+
+    // Once the program is no longer the active one, the pictures the style
+    // keeps are let go (the pixmap cache's flush timer would wake it 30 s
+    // after its last paint); a group box drawn afterwards still loads no
+    // image plugin.
+    void inactiveProgramLetsGoOfKeptPictures()
+    {
+        QGroupBox box(QStringLiteral("Telaio"));
+        box.resize(200, 100);
+        const QImage before = box.grab().toImage();
+        const QString key = QStringLiteral("quadrix-test-picture");
+        QPixmap kept(8, 8);
+        kept.fill(Qt::red);
+        QVERIFY(QPixmapCache::insert(key, kept));
+        QPixmap found;
+
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(QPixmapCache::find(key, &found));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(!QPixmapCache::find(key, &found));
+
+        QCOMPARE(box.grab().toImage(), before);
+        QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to draw a group box again");
+        QVERIFY(QPixmapCache::insert(key, kept));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+        QVERIFY(!QPixmapCache::find(key, &found));
     }
 
     void installingTwiceKeepsTheStyle()
