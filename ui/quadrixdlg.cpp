@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,6 +105,37 @@ void FitCaption(QWidget *control, const QString &text)
     control->setFont(font);
 }
 
+// Whether the application's default font is still the desktop's, as Qt
+// keeps it until a program sets one: Qt then follows the desktop's font on
+// a theme change, which DefaultFontStandIn (below) must not end.
+bool &DefaultFontIsDesktops()
+{
+    static bool desktops = false;
+    return desktops;
+}
+
+// Qt's edit fields lay out their text, still empty, in the application's
+// default font while they are being made, before they take the font of
+// their window. While a stand-in lives, the dialog font is the default, so
+// that making the controls needs no face but the dialog's: the default
+// face, which the main window never shows, is not loaded at start-up. Only
+// controls inside the dialog, which take the dialog's font, are made
+// meanwhile; then the default is put back as it was.
+class DefaultFontStandIn {
+public:
+    explicit DefaultFontStandIn(const QFont &font) : m_default(QGuiApplication::font())
+    {
+        DefaultFontIsDesktops() = m_default == QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QGuiApplication::setFont(font);
+    }
+    ~DefaultFontStandIn() { QGuiApplication::setFont(m_default); }
+    DefaultFontStandIn(const DefaultFontStandIn &) = delete;
+    DefaultFontStandIn &operator=(const DefaultFontStandIn &) = delete;
+
+private:
+    const QFont m_default;
+};
+
 } // namespace
 
 CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
@@ -136,7 +168,10 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     m_client->installEventFilter(this);
 
     InstallAccessibleFactory();
-    CreateControls();
+    {
+        const DefaultFontStandIn standIn(font());
+        CreateControls();
+    }
     SetLanguageMenu(0);
     // Qt's own texts (file and print dialogs, buttons, an edit field's menu)
     // speak the face's language.
@@ -295,6 +330,15 @@ void CQuadrixDlg::CreateShortcuts()
 }
 
 void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdString(BuildReport())); }
+
+bool CQuadrixDlg::event(QEvent *event)
+{
+    // The desktop's font changed: a default font that was the desktop's
+    // follows it, as Qt's own would had the stand-in never set one.
+    if (event->type() == QEvent::ThemeChange && DefaultFontIsDesktops())
+        QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    return QDialog::event(event);
+}
 
 bool CQuadrixDlg::eventFilter(QObject *watched, QEvent *event)
 {

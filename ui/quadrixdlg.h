@@ -128,6 +128,7 @@ public:
     QWidget *HelpViewer() const { return m_helpViewer.data(); }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -7,6 +7,8 @@
 #include "ui/quadrixdlg.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,32 @@ private Q_SLOTS:
         QCOMPARE(MenuTexts(), QStringList({"&File", "Apri...", "Salva...", "Stampa...", "-", "Esci", "Visualizza",
                                            "Grafico", "Stime raffinate", "Calcolatrice", "-", "Italiano", "English",
                                            "?", "Aiuto...\tF1", "-", "Informazioni..."}));
+    }
+
+    // Making the dialog leaves the application's default font as it was,
+    // for the windows made later; a default that is the desktop's still
+    // follows the desktop on a theme change, one the program chose stays.
+    void makingTheDialogLeavesTheDefaultFont()
+    {
+        const QFont desktops = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(QGuiApplication::font(), desktops);
+        QCOMPARE(QLineEdit().font(), desktops);
+        QCOMPARE(dlg->Control(IDC_TURNS)->font(), dlg->font());
+        QEvent themeChange(QEvent::ThemeChange);
+        QApplication::sendEvent(dlg.get(), &themeChange);
+        QCOMPARE(QGuiApplication::font(), desktops);
+
+        const QFont chosen(QStringLiteral("DejaVu Serif"), 14);
+        QGuiApplication::setFont(chosen);
+        {
+            CQuadrixDlg another(platform);
+            QCOMPARE(QGuiApplication::font(), chosen);
+            QCOMPARE(another.Control(IDC_TURNS)->font(), another.font());
+            QApplication::sendEvent(&another, &themeChange);
+            QCOMPARE(QGuiApplication::font(), chosen);
+        }
+        QCOMPARE(QLabel().font(), chosen);
+        QGuiApplication::setFont(desktops);
     }
 
     void layoutFollowsTheTemplateInDialogUnits()
