@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "icons.h"
 
+#include "res/rawpictures.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,13 +27,29 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 // still decoded when asked for.
 constexpr int kWindowIconLargest = 128;
 
+// The picture of that name and size as ready pixels (rawpictures.h), if the
+// build made it so, else a null pixmap.
+QPixmap ReadyPicture(const char *name, int size)
+{
+    for (std::size_t i = 0; i < kRawPictureCount; ++i) {
+        const RawPicture &raw = kRawPictures[i];
+        if (raw.size == size && std::strcmp(raw.name, name) == 0) {
+            const QImage pixels(reinterpret_cast<const uchar *>(raw.pixels), size, size, size * 4,
+                                raw.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            return QPixmap::fromImage(pixels);
+        }
+    }
+    return {};
+}
+
 // An icon drawn from square PNG pictures of fixed sizes, each decoded only
 // when a pixmap of about its size is first asked for: a window that shows
-// the icon at 16 pixels never decodes the 256-pixel picture. The sizes,
+// the icon at 16 pixels never decodes the 256-pixel picture. Sizes the build
+// turned into ready pixels are not decoded at all. The sizes,
 // picks and scaling are those of an icon built with QIcon::addFile.
 class PngFilesIconEngine final : public QIconEngine {
 public:
-    explicit PngFilesIconEngine(const char *name)
+    explicit PngFilesIconEngine(const char *name) : m_name(name)
     {
         for (int size : kIconSizes)
             m_pictures.push_back(
@@ -66,8 +85,11 @@ public:
         Picture *picture = BestFor(size);
         if (!picture)
             return {};
-        if (picture->pixmap.isNull())
-            picture->pixmap = ReadPngPicture(picture->path);
+        if (picture->pixmap.isNull()) {
+            picture->pixmap = ReadyPicture(m_name, picture->size);
+            if (picture->pixmap.isNull())
+                picture->pixmap = ReadPngPicture(picture->path);
+        }
         QPixmap pixmap = picture->pixmap;
         if (pixmap.isNull())
             return pixmap;
@@ -115,6 +137,7 @@ private:
         return best;
     }
 
+    const char *m_name;
     std::vector<Picture> m_pictures;
 };
 
