@@ -225,6 +225,9 @@ GraphTip::GraphTip(QWidget *window)
       m_delay(new QTimer(this)), m_autoPop(new QTimer(this)), m_window(window)
 {
     setObjectName(QStringLiteral("graphTip"));
+    // Never shown (the tip has no frame); names the window for the window
+    // system's tools.
+    setWindowTitle(QStringLiteral("Quadrix readout"));
     // The pointer passes through the tip, so the graph keeps its moves and
     // never sees the pointer leave for the tip.
     setAttribute(Qt::WA_TransparentForMouseEvents);
