@@ -3,6 +3,7 @@
 
 #include "graph/curvedata.h"
 #include "graph/graphpicture.h"
+#include "cli/offscreen.h"
 #include "report/reportfile.h"
 
 #include <QGuiApplication>
@@ -15,20 +16,6 @@
 namespace quadrix {
 
 namespace {
-
-// Qt's offscreen platform for this process: the picture needs fonts and a
-// paint device but no display.
-std::unique_ptr<QGuiApplication> StartOffscreen()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    static int argc = 3;
-    static char name[] = "quadrix-cli";
-    static char option[] = "-platform";
-    static char platform[] = "offscreen";
-    static char *argv[] = {name, option, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 bool EndsWithSvg(const std::string &path)
 {

@@ -3,6 +3,7 @@
 
 #include "report/printer.h"
 #include "report/qtprintdevice.h"
+#include "cli/offscreen.h"
 #include "report/reportfile.h"
 
 #include <QFile>
@@ -18,20 +19,6 @@ namespace quadrix {
 namespace {
 
 constexpr const char *kDocumentName = "Quadrix";
-
-// Qt's offscreen platform for this process: printing needs a Gui
-// application but no display.
-std::unique_ptr<QGuiApplication> StartOffscreen()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    static int argc = 3;
-    static char name[] = "quadrix-cli";
-    static char option[] = "-platform";
-    static char platform[] = "offscreen";
-    static char *argv[] = {name, option, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 } // namespace
 

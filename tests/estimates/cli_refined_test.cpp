@@ -4,6 +4,7 @@
 // the deck's cards, and the errors.
 #include "cli/cli.h"
 #include "report/codepage.h"
+#include "clirun.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +16,13 @@
 namespace quadrix {
 namespace {
 
-using Args = std::vector<std::string>;
+using test::Args;
+using test::Cli;
+using test::CliRun;
+using test::kExample;
+using test::With;
 using test::ReadBytes;
 using test::TempDir;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(const Args &args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-const Args kExample = {"--turns", "7", "--edge", "76", "--spacing", "5", "--wire", "0.5", "--cmax", "360", "--cmin", "10"};
-
-Args With(Args args, const Args &more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 // The members of the flat JSON object text (one level of nested objects,
 // named "outer.inner"), numbers as doubles, null as NaN, booleans as 0 or 1.

@@ -2,6 +2,7 @@
 // quadrix-cli in process: main paths, reader messages and usage errors.
 #include "cli/cli.h"
 #include "report/codepage.h"
+#include "clirun.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +16,11 @@ namespace {
 using test::Golden;
 using test::ReadBytes;
 using test::TempDir;
-using Args = std::vector<std::string>;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(const Args &args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-const Args kExample = {"--turns", "7", "--edge", "76", "--spacing", "5", "--wire", "0.5", "--cmax", "360", "--cmin", "10"};
-
-Args With(Args args, const Args &more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
+using test::Args;
+using test::Cli;
+using test::CliRun;
+using test::kExample;
+using test::With;
 
 // A stored report as the UTF-8 text of standard output, with a title.
 std::string AsText(const std::string &bytes, const std::string &from, const std::string &to)
