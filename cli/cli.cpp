@@ -21,10 +21,12 @@ constexpr const char *kUsage =
     "Usage:\n"
     "  quadrix-cli --turns N --edge CM --spacing MM --wire MM --cmax PF --cmin PF\n"
     "              [--lang it|en] [-o FILE] [--pdf FILE] [--refined] [--nec FILE]\n"
-    "              [--graph FILE [--size WxH]] [--curve-csv FILE]\n"
+    "              [--graph FILE [--size WxH] [--refined-curve]]\n"
+    "              [--curve-csv FILE]\n"
     "  quadrix-cli --open FILE [--calc] [--lang it|en] [-o FILE] [--pdf FILE]\n"
     "              [--refined] [--nec FILE]\n"
-    "              [--graph FILE [--size WxH]] [--curve-csv FILE]\n"
+    "              [--graph FILE [--size WxH] [--refined-curve]]\n"
+    "              [--curve-csv FILE]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -55,6 +57,10 @@ constexpr const char *kUsage =
     "                PNG (no display needed)\n"
     "  --size WxH    the graph's size in pixels, as the window's client area\n"
     "                (default 640x480, each side 1 to 8192)\n"
+    "  --refined-curve\n"
+    "                draw the refined tuning curve (dashed) over the graph, as\n"
+    "                the graph window's \"Curva raffinata\" does; fails when\n"
+    "                the refined model cannot take the loop\n"
     "  --curve-csv FILE\n"
     "                write the tuning curve's 101 points to FILE as CSV (UTF-8,\n"
     "                \".\" decimals, a header line): capacitance in pF,\n"
@@ -83,6 +89,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool refined = false;
+    bool refinedCurve = false;
 };
 
 // The options of the graph's files: each takes a value.
@@ -90,6 +97,8 @@ bool IsGraphOption(const std::string &name) { return name == "--graph" || name =
 
 std::optional<std::string> CheckGraphOptions(const Options &options)
 {
+    if (options.refinedCurve && options.values.count("--graph") == 0)
+        return std::string("--refined-curve goes with --graph");
     const auto size = options.values.find("--size");
     if (size == options.values.end())
         return std::nullopt;
@@ -118,7 +127,7 @@ int WriteGraphFiles(const Options &options, const LoopForm &form, std::ostream &
     int height = kGraphDefaultHeight;
     if (const auto size = options.values.find("--size"); size != options.values.end())
         ParseGraphSize(size->second, width, height);
-    if (!WriteGraphFile(form, graph->second, width, height, message)) {
+    if (!WriteGraphFile(form, graph->second, width, height, options.refinedCurve, message)) {
         err << message << '\n';
         return kExitFailure;
     }
@@ -166,6 +175,12 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
             if (value)
                 return "--refined takes no value";
             options.refined = true;
+            continue;
+        }
+        if (name == "--refined-curve") {
+            if (value)
+                return "--refined-curve takes no value";
+            options.refinedCurve = true;
             continue;
         }
         if (!TakesValue(name))

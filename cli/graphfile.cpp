@@ -3,6 +3,8 @@
 
 #include "graph/curvedata.h"
 #include "graph/graphpicture.h"
+#include "graph/refinedoverlay.h"
+#include "estimates/estimates.h"
 #include "cli/offscreen.h"
 #include "report/reportfile.h"
 
@@ -11,6 +13,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace quadrix {
@@ -68,8 +71,24 @@ bool ParseGraphSize(const std::string &text, int &width, int &height)
     return true;
 }
 
-bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, int height, std::string &message)
+bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, int height, bool refinedCurve,
+                    std::string &message)
 {
+    GraphOverlay overlay;
+    std::vector<CurveSample> samples;
+    if (refinedCurve) {
+        std::string why;
+        const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(form, &why);
+        if (!inputs) {
+            message = "quadrix-cli: the refined model cannot take this loop" + (why.empty() ? "" : ": " + why);
+            return false;
+        }
+        for (const RefinedSample &s : ComputeRefinedResult(*inputs).curve)
+            samples.push_back({s.capacitancePF / 1e12, s.frequencyKHz * 1000});
+        overlay = [&form, &samples](GraphCanvas &canvas, const GraphRect &P) {
+            DrawRefinedCurve(form, canvas, P, samples);
+        };
+    }
     const std::unique_ptr<QGuiApplication> application = StartOffscreen();
     const QSize size(width, height);
     // Fonts fitted as the window fits them on its resize, measured on an
@@ -77,7 +96,8 @@ bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, in
     const QImage device(1, 1, QImage::Format_RGB32);
     const GraphLayout layout = FitGraphLayout(form, size, &device);
     const QByteArray bytes =
-        EndsWithSvg(path) ? RenderGraphSvg(form, layout, size) : EncodePng(RenderGraphImage(form, layout, size));
+        EndsWithSvg(path) ? RenderGraphSvg(form, layout, size, overlay)
+                          : EncodePng(RenderGraphImage(form, layout, size, 1.0, overlay));
     if (bytes.isEmpty()) {
         message = FileErrorText(FileErrorCause::Generic, path);
         return false;

@@ -18,11 +18,14 @@ inline constexpr int kGraphMaxSide = 8192;
 bool ParseGraphSize(const std::string &text, int &width, int &height);
 
 // Writes the graph of form as the window shows it in a client area of
-// width x height pixels: SVG when path ends in ".svg" (any case), else PNG.
-// Runs Qt's offscreen platform inside the process when no application runs
-// yet. The file is put in place only once it is whole. On failure, false
-// and the message for the user.
-bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, int height, std::string &message);
+// width x height pixels: SVG when path ends in ".svg" (any case), else PNG;
+// with refinedCurve, the refined tuning curve drawn over it as the window's
+// "Curva raffinata" draws it (false, and the reason, when the refined model
+// cannot take the loop). Runs Qt's offscreen platform inside the process
+// when no application runs yet. The file is put in place only once it is
+// whole. On failure, false and the message for the user.
+bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, int height, bool refinedCurve,
+                    std::string &message);
 
 // Writes the curve's CSV (UTF-8) the same way; needs no toolkit at all.
 bool WriteCurveCsvFile(const LoopForm &form, const std::string &path, std::string &message);

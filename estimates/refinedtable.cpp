@@ -199,18 +199,44 @@ std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::Re
     return rows;
 }
 
+std::string InputProblemText(physics::InputProblem problem, int language)
+{
+    if (language != 0)
+        return physics::InputProblemText(problem);
+    using physics::InputProblem;
+    switch (problem) {
+    case InputProblem::None:
+        break;
+    case InputProblem::NoTurns:
+        return "Il numero di spire deve essere almeno 1.";
+    case InputProblem::TooManyTurns:
+        return "Il modello raffinato accetta al massimo " + std::to_string(physics::kMaxTurns) + " spire.";
+    case InputProblem::Edge:
+        return "Il lato del telaio deve essere un numero positivo.";
+    case InputProblem::Spacing:
+        return "La distanza tra le spire deve essere un numero positivo.";
+    case InputProblem::WireDiameter:
+        return "Il diametro del filo deve essere un numero positivo.";
+    case InputProblem::TurnsTouch:
+        return "Le spire si toccano: la distanza tra le spire deve superare il diametro del filo.";
+    case InputProblem::EdgeTooShort:
+        return "Il lato del telaio deve essere almeno 20 diametri del filo per il modello a filo sottile.";
+    }
+    return std::string();
+}
+
 std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, int language,
-                                      const std::string &problem)
+                                      physics::InputProblem problem)
 {
     const bool it = language == 0;
     std::vector<std::string> notes;
     if (!figures) {
-        if (it)
-            notes.push_back("Il modello raffinato non si applica a questi dati" +
-                            (problem.empty() ? std::string(".") : " (" + problem + ")."));
-        else
-            notes.push_back("The refined model cannot take these inputs" +
-                            (problem.empty() ? std::string(".") : " (" + problem + ")."));
+        std::string note = it ? "Il modello raffinato non si applica a questi dati."
+                              : "The refined model cannot take these inputs.";
+        const std::string why = InputProblemText(problem, language);
+        if (!why.empty())
+            note += " " + why;
+        notes.push_back(note);
     }
     notes.push_back(it ? "Il calcolo Quadrix \u00e8 quello dei campi della finestra principale, con la capacit\u00e0 "
                          "dell'avvolgimento (dato reale); la stima raffinata viene da un modello fisico "

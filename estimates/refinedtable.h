@@ -36,10 +36,14 @@ struct RefinedRow {
 std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::RefinedFigures *figures, int language);
 
 // The notes under the table: what the model leaves out and where a figure is
-// outside its validity. problem, when not empty, says why the model has no
-// figures (English, as the model gives it).
+// outside its validity. Without figures the first note says why the model has
+// none (problem, when it is not None).
 std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, int language,
-                                      const std::string &problem = std::string());
+                                      physics::InputProblem problem = physics::InputProblem::None);
+
+// Why the model does not take the loop, in a sentence of the face's language;
+// empty for None.
+std::string InputProblemText(physics::InputProblem problem, int language);
 
 struct RefinedTexts {
     const char *title;

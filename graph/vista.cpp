@@ -220,8 +220,13 @@ void CVista::SavePlacement()
 }
 
 GraphTip::GraphTip(QWidget *window)
+    // The tip asks for the stays-on-top, frameless and bypass hints a tooltip
+    // gets anyway: on X11, a tooltip without them has its native window made
+    // anew when first shown, and the new window loses the empty input shape
+    // that lets the pointer through.
     : QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput |
-                         Qt::WindowDoesNotAcceptFocus),
+                         Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                         Qt::X11BypassWindowManagerHint),
       m_delay(new QTimer(this)), m_autoPop(new QTimer(this)), m_window(window)
 {
     setObjectName(QStringLiteral("graphTip"));

@@ -250,11 +250,11 @@ TuningPoint LoopModel::Tune(double capacitancePF) const
     return p;
 }
 
-std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, std::string *why)
+std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, InputProblem *problem)
 {
-    auto fail = [why](const std::string &text) -> std::optional<RefinedInputs> {
-        if (why)
-            *why = text;
+    auto fail = [problem](InputProblem p) -> std::optional<RefinedInputs> {
+        if (problem)
+            *problem = p;
         return std::nullopt;
     };
     RefinedInputs in;
@@ -266,22 +266,54 @@ std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, std::string
     in.cminPF = form.GetNumber(IDC_CMIN);
     const LoopGeometry &g = in.loop;
     if (g.turns < 1)
-        return fail("The number of turns must be at least 1.");
+        return fail(InputProblem::NoTurns);
     if (g.turns > kMaxTurns)
-        return fail(kTooManyTurns);
+        return fail(InputProblem::TooManyTurns);
     if (!(g.edgeM > 0) || !std::isfinite(g.edgeM))
-        return fail("The edge must be a positive number.");
+        return fail(InputProblem::Edge);
     if (!(g.spacingM > 0) || !std::isfinite(g.spacingM))
-        return fail("The spacing must be a positive number.");
+        return fail(InputProblem::Spacing);
     if (!(g.wireDiameterM > 0) || !std::isfinite(g.wireDiameterM))
-        return fail("The wire diameter must be a positive number.");
+        return fail(InputProblem::WireDiameter);
     if (!(g.spacingM > g.wireDiameterM))
-        return fail("The turns touch: the spacing must be larger than the wire diameter.");
+        return fail(InputProblem::TurnsTouch);
     if (!(g.edgeM >= kMinEdgeInDiameters * g.wireDiameterM))
-        return fail("The edge must be at least 20 wire diameters for the thin-wire model.");
-    if (why)
-        why->clear();
+        return fail(InputProblem::EdgeTooShort);
+    if (problem)
+        *problem = InputProblem::None;
     return in;
+}
+
+std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, std::string *why)
+{
+    InputProblem problem = InputProblem::None;
+    std::optional<RefinedInputs> in = ReadRefinedInputs(form, &problem);
+    if (why)
+        *why = InputProblemText(problem);
+    return in;
+}
+
+std::string InputProblemText(InputProblem problem)
+{
+    switch (problem) {
+    case InputProblem::None:
+        break;
+    case InputProblem::NoTurns:
+        return "The number of turns must be at least 1.";
+    case InputProblem::TooManyTurns:
+        return kTooManyTurns;
+    case InputProblem::Edge:
+        return "The edge must be a positive number.";
+    case InputProblem::Spacing:
+        return "The spacing must be a positive number.";
+    case InputProblem::WireDiameter:
+        return "The wire diameter must be a positive number.";
+    case InputProblem::TurnsTouch:
+        return "The turns touch: the spacing must be larger than the wire diameter.";
+    case InputProblem::EdgeTooShort:
+        return "The edge must be at least 20 wire diameters for the thin-wire model.";
+    }
+    return std::string();
 }
 
 RefinedFigures ComputeRefined(const RefinedInputs &inputs)

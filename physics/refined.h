@@ -124,13 +124,31 @@ struct RefinedFigures {
     TuningPoint highest;           // at the lowest capacitance
 };
 
+// Why the model does not take the fields' loop.
+enum class InputProblem {
+    None,
+    NoTurns,      // no turn, or a number of turns that cannot be read
+    TooManyTurns, // more than kMaxTurns
+    Edge,         // an edge that is not a positive number
+    Spacing,      // a spacing that is not a positive number
+    WireDiameter, // a wire diameter that is not a positive number
+    TurnsTouch,   // spacing not above the wire diameter
+    EdgeTooShort, // an edge under kMinEdgeInDiameters wire diameters
+};
+
 // Reads turns, edge (cm), spacing (mm), wire diameter (mm) and the capacitor
 // range (pF) from the form by the number rules, as the loop calculations
 // read them. Empty when they do not describe a loop the model can take (no
 // turn, a size that is not positive, turns that touch, see kMaxTurns); then
-// *why, when given, says which, in English. The capacitances are not tested:
-// a tuning point of one that is not positive has NaN figures.
+// *problem, when given, says which (None when the loop is taken). The
+// capacitances are not tested: a tuning point of one that is not positive
+// has NaN figures.
+std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, InputProblem *problem);
+// The same, the problem said in English in *why (empty when the loop is taken).
 std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, std::string *why = nullptr);
+
+// The problem in an English sentence; empty for None.
+std::string InputProblemText(InputProblem problem);
 
 RefinedFigures ComputeRefined(const RefinedInputs &inputs);
 

@@ -10,6 +10,11 @@
   atspi_check.py text NAME TEXT            the field named NAME holds TEXT
   atspi_check.py link ADDRESS              a link named ADDRESS is shown
   atspi_check.py press NAME                presses the push button NAME
+  atspi_check.py cell WINDOW ROW COLUMN TEXT
+                                           the table of the window titled
+                                           WINDOW has, in the row whose first
+                                           cell is ROW, TEXT in the cell of
+                                           the column headed COLUMN
 
 Waits (up to QUADRIX_ATSPI_SECONDS, default 20) for the program to show on
 the bus and for the expected state; exits 1 and says what differs otherwise.
@@ -210,6 +215,31 @@ def press(name):
     return wait_for(check, "press %r" % name)
 
 
+def check_cell(window, row, column, expected):
+    def check(_):
+        nodes = app_nodes() or []
+        windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == window]
+        if len(windows) != 1:
+            return ["%d windows titled %r, not 1" % (len(windows), window)]
+        tables = [n for n, _ in walk(windows[0]) if n.getRoleName() == "table"]
+        if len(tables) != 1:
+            return ["%d tables in %r, not 1" % (len(tables), window)]
+        table = tables[0].queryTable()
+        headers = [table.getColumnDescription(c) for c in range(table.nColumns)]
+        if column not in headers:
+            return ["no column headed %r (headers: %r)" % (column, headers)]
+        c = headers.index(column)
+        for r in range(table.nRows):
+            first = table.getAccessibleAt(r, 0)
+            if first is not None and first.name == row:
+                cell = table.getAccessibleAt(r, c)
+                got = None if cell is None else cell.name
+                return [] if got == expected else ["%r, %r is %r, not %r" % (row, column, got, expected)]
+        return ["no row %r in %r" % (row, window)]
+
+    return wait_for(check, "the cell %r, %r of %r" % (row, column, window))
+
+
 def dump():
     root = app()
     if root is None:
@@ -231,6 +261,8 @@ def main(argv):
         return check_link(argv[2])
     if len(argv) == 3 and argv[1] == "press":
         return press(argv[2])
+    if len(argv) == 6 and argv[1] == "cell":
+        return check_cell(argv[2], argv[3], argv[4], argv[5])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -320,6 +320,17 @@ view_command Return
 graph=$(wait_window window '^Quadrix - Grafico$' "graph window") || exit 1
 say "graph window $graph is open"
 
+# The refined estimates beside the main window's figures, read over the
+# accessibility bus as a screen reader would; then the window is closed.
+view_command Down Return
+refined=$(wait_window window '^Stime raffinate$' "refined estimates window") || exit 1
+atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
+atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
+atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"
+atspi press Chiudi
+wait_closed "$refined" "the refined estimates window"
+say "the refined estimates window read the inductances 114.390 and 120.200 µH"
+
 report_it=$work/session-it.txt
 save_report "$report_it" "Salva come"
 say "saved $report_it"

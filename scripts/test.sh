@@ -17,8 +17,10 @@ cmake -S . -B build -G Ninja -DQUADRIX_TESTS=ON -DQUADRIX_DEB_BUILDFLAGS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
-# One session of the real window under Xvfb, with real key events.
+# One session of the real window under Xvfb, with real key events; then the
+# graph's readout tip under a window manager, with the real pointer.
 bash scripts/e2e.sh build
+bash scripts/e2e-tip.sh build
 
 # The Debian package: lintian, hardening, desktop entry and metainfo; as
 # root also installed, tried (versions, man pages, the window's class) and
@@ -35,6 +37,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRIX_SANITIZ
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build-sanitize
+bash scripts/e2e-tip.sh build-sanitize
 
 # Each fuzz target (reader, number rules, round trip), optimised under the
 # sanitizers, for a bounded time each, with leak checks on.

@@ -78,7 +78,7 @@ void CQuadrixDlg::ShowRefinedFigures()
     const physics::RefinedFigures *figures = result ? &result->figures : nullptr;
     // Without figures and with nothing on its way, the model cannot take the
     // inputs: the notes say why.
-    std::string why;
+    physics::InputProblem why = physics::InputProblem::None;
     if (!figures && !computing)
         physics::ReadRefinedInputs(m_form, &why);
     window->Show(BuildRefinedRows(m_form, figures, m_nLanguage), RefinedNotes(figures, m_nLanguage, why),
@@ -130,7 +130,7 @@ void CQuadrixDlg::OnExportNec()
 {
     const RefinedTexts &texts = RefinedTextsFor(m_nLanguage);
     QWidget *owner = m_refinedDlg && m_refinedDlg->isVisible() ? static_cast<QWidget *>(m_refinedDlg.data()) : this;
-    std::string why;
+    physics::InputProblem why = physics::InputProblem::None;
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(m_form, &why);
     if (!inputs) {
         const std::vector<std::string> notes = RefinedNotes(nullptr, m_nLanguage, why);

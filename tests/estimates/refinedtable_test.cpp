@@ -229,9 +229,30 @@ TEST(RefinedNotes, SayWhatIsLeftOutAndWhereAFigureDoesNotHold)
     EXPECT_NE(it.find("limite superiore"), std::string::npos);
     EXPECT_NE(it.find("A 2900 kHz il perimetro"), std::string::npos);
 
-    const std::vector<std::string> none = RefinedNotes(nullptr, 1, "turns touch");
-    EXPECT_EQ(none.front(), "The refined model cannot take these inputs (turns touch).");
+    EXPECT_EQ(RefinedNotes(nullptr, 1, physics::InputProblem::TurnsTouch).front(),
+              "The refined model cannot take these inputs. The turns touch: the spacing must be larger than "
+              "the wire diameter.");
+    EXPECT_EQ(RefinedNotes(nullptr, 0, physics::InputProblem::TurnsTouch).front(),
+              "Il modello raffinato non si applica a questi dati. Le spire si toccano: la distanza tra le spire "
+              "deve superare il diametro del filo.");
     EXPECT_EQ(RefinedNotes(nullptr, 0).front(), "Il modello raffinato non si applica a questi dati.");
+}
+
+// Every reason the model gives has its sentence in both languages, and the
+// two differ (the Italian face never shows an English reason).
+TEST(RefinedNotes, EveryReasonInBothLanguages)
+{
+    using physics::InputProblem;
+    for (InputProblem p : {InputProblem::NoTurns, InputProblem::TooManyTurns, InputProblem::Edge, InputProblem::Spacing,
+                           InputProblem::WireDiameter, InputProblem::TurnsTouch, InputProblem::EdgeTooShort}) {
+        const std::string it = InputProblemText(p, 0);
+        const std::string en = InputProblemText(p, 1);
+        EXPECT_FALSE(it.empty());
+        EXPECT_EQ(en, physics::InputProblemText(p));
+        EXPECT_NE(it, en);
+    }
+    EXPECT_EQ(InputProblemText(InputProblem::None, 0), "");
+    EXPECT_EQ(InputProblemText(InputProblem::None, 1), "");
 }
 
 } // namespace

@@ -217,6 +217,8 @@ private Q_SLOTS:
         WaitForFigures();
         QCOMPARE(Row(QStringLiteral("Induttanza"))[3], QString::fromUtf8(kNoFigure));
         QVERIFY(Window()->Notes()->text().contains(QStringLiteral("non si applica")));
+        // The reason in the face's language.
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("Il numero di spire deve essere almeno 1.")));
     }
 
     void exportsTheNecDeckThroughTheFileDialog()
@@ -269,6 +271,7 @@ private Q_SLOTS:
         QCOMPARE(platform.fileDialogs.size(), dialogs);
         QCOMPARE(platform.messages.size(), 1u);
         QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
+        QVERIFY(platform.messages.back().text.contains(QStringLiteral("Il diametro del filo")));
         platform.messages.clear();
     }
 

@@ -9,6 +9,7 @@
 #include "ui/fakeplatform.h"
 #include "ui/language.h"
 #include "ui/quadrixdlg.h"
+#include "ui/refinedrunner.h"
 
 #include <QFile>
 #include <QImage>
@@ -101,6 +102,43 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(Path("reopened.png")), ReadAll(Path("example.png")));
     }
 
+    // --refined-curve: the window's picture with "Curva raffinata" on.
+    void refinedCurvePngIsTheWindowsPictureWithTheCurveOn()
+    {
+        const Run run =
+            Cli(kExample + QStringList{QStringLiteral("--graph"), Path("refined.png"), QStringLiteral("--refined-curve")});
+        QCOMPARE(run.status, 0);
+        QImage png;
+        QVERIFY(png.load(Path("refined.png"), "PNG"));
+
+        test::FakePlatform platform;
+        CQuadrixDlg dlg(platform);
+        dlg.OnRButtonDown();
+        dlg.OnCalcInductance();
+        dlg.OnCalcFmin();
+        dlg.OnCalcFmax();
+        dlg.OnCommand(ID_VIEW_GRAPH);
+        dlg.SetRefinedCurve(true);
+        QVERIFY(dlg.Refined());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.Refined()->Busy(), 20000);
+        QWidget *w = dlg.Graph().Window();
+        w->resize(640, 480);
+        const QImage grab = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), grab);
+        // And it is not the plain picture.
+        dlg.SetRefinedCurve(false);
+        QVERIFY(png.convertToFormat(QImage::Format_RGB32) != w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // A loop the model does not take: no picture, and the reason.
+        QStringList touching = kExample;
+        touching[touching.indexOf(QStringLiteral("--wire")) + 1] = QStringLiteral("5");
+        const Run refused =
+            Cli(touching + QStringList{QStringLiteral("--graph"), Path("touching.png"), QStringLiteral("--refined-curve")});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("The turns touch"), refused.err.constData());
+        QVERIFY(!QFileInfo::exists(Path("touching.png")));
+    }
+
     void svgParsesAndHoldsTheCurvesPoints()
     {
         const Run run = Cli(kExample + QStringList{QStringLiteral("--graph"), Path("example.svg"),
@@ -173,6 +211,10 @@ private Q_SLOTS:
         for (const char *size : {"640", "0x480", "640x", "x480", "640x-1", "9000x100", "640x480x2", "abc"})
             QTest::addRow("size %s", size)
                 << QStringList{QStringLiteral("--graph"), png, QStringLiteral("--size"), QString::fromUtf8(size)} << 2;
+        QTest::newRow("refined curve without graph") << QStringList{QStringLiteral("--refined-curve")} << 2;
+        QTest::newRow("refined curve with a value") << QStringList{QStringLiteral("--graph"), png,
+                                                                   QStringLiteral("--refined-curve=yes")}
+                                                    << 2;
         QTest::newRow("graph twice") << QStringList{QStringLiteral("--graph"), png, QStringLiteral("--graph"), png}
                                      << 2;
         QTest::newRow("graph in a missing folder")
