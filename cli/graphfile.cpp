@@ -3,6 +3,7 @@
 
 #include "graph/curvedata.h"
 #include "graph/graphpicture.h"
+#include "graph/graphsvg.h"
 #include "graph/refinedoverlay.h"
 #include "estimates/estimates.h"
 #include "cli/offscreen.h"

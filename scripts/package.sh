@@ -98,6 +98,16 @@ for program in usr/lib/quadrix/quadrix usr/bin/quadrix-cli; do
     fortified=$(awk '{ sub(/@.*/, "", $8); if ($8 ~ /^__.*_chk$/) print $8 }' <<<"$symbols" | sort -u | tr '\n' ' ')
     say "$program: PIE, relro, bind now, stack protector; fortified calls: ${fortified:-none}"
 done
+module=usr/lib/quadrix/libquadrix-printsvg.so
+file=$tree/$module
+[ -f "$file" ] || fail "$module is not in the package"
+dynamic=$(readelf -d "$file")
+grep -q 'GNU_RELRO' <<<"$(readelf -lW "$file")" || fail "$module has no read-only relocations (relro)"
+grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$module is not bound now (-z now)"
+grep -q '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$file")" || fail "$module has no stack protector"
+exported=$(readelf --dyn-syms -W "$file" | awk '$7 != "UND" && $5 == "GLOBAL" && $4 == "FUNC" { print $8 }' | tr '\n' ' ')
+[ "$exported" = "quadrix_print_svg_functions " ] || fail "$module exports more than its entry: $exported"
+say "$module: relro, bind now, stack protector; exports $exported"
 commands=$build/compile_commands.json
 [ -f "$commands" ] || fail "$commands is missing"
 total=$(grep -c '"command"' "$commands")

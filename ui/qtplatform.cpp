@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform.h"
 
-#include "report/qtprintdevice.h"
+#include "report/printdevice.h"
+#include "ui/printsvg.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -13,9 +14,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -130,23 +128,13 @@ public:
     // ---- printing ----
     std::unique_ptr<PrintDevice> SelectPrinter(QWidget *owner) override
     {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setDocName(QCoreApplication::applicationName());
-        // Without printers a PDF file is the only way out: propose one in
-        // the home folder, named after the program. With printers the
-        // default printer stays chosen.
-        if (QPrinterInfo::availablePrinterNames().isEmpty())
-            printer->setOutputFileName(
-                QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf")));
-        QPrintDialog dialog(printer.get(), owner);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-        if (dialog.exec() != QDialog::Accepted)
+        QString error;
+        const PrintSvgFunctions *functions = PrintSvg(&error);
+        if (!functions) {
+            MessageBox(owner, QStringLiteral("Stampa non disponibile:\n\n") + error, MessageIcon::Warning);
             return nullptr;
-        return MakeQtPrintDevice(std::move(printer));
+        }
+        return functions->selectPrinter(owner);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "report/reportfile.h"
 #include "res/maintemplate.h"
 #include "ui/platform.h"
+#include "ui/printsvg.h"
 
 #include <QFile>
 #include <QImage>
@@ -158,9 +159,13 @@ void CQuadrixDlg::OnGraphSavePicture()
     if (!choice || !m_graph.IsWindow())
         return;
     const GraphLayout layout{m_marginX, m_marginY, m_labelFont, m_numberFont};
-    const QByteArray bytes = IsSvgName(choice->fullPath)
-                                 ? RenderGraphSvg(m_form, layout, m_graph.Window()->size(), RefinedOverlay())
-                                 : EncodePng(GraphPicture());
+    // SVG pictures come from the module of printing and SVG (printsvg.h);
+    // without it nothing is written and the user is told.
+    QByteArray bytes;
+    if (!IsSvgName(choice->fullPath))
+        bytes = EncodePng(GraphPicture());
+    else if (const PrintSvgFunctions *functions = PrintSvg())
+        bytes = functions->renderGraphSvg(m_form, layout, m_graph.Window()->size(), RefinedOverlay());
     WriteGraphFile(choice->fullPath, bytes);
 }
 

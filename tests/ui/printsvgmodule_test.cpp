@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module of printing and SVG pictures as the window program uses it: the
+// program itself needs neither Qt Print Support nor Qt Svg, the module built
+// beside it gives the very SVG pictures of the functions linked in, and a
+// missing module or one of another build is refused with its reason.
+#include "exampleform.h"
+#include "graph/graphpicture.h"
+#include "ui/printsvg.h"
+#include "ui/printsvgimpl.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quadrix;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PrintSvgModuleTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void programLoadsNeitherLibraryAtStart()
+    {
+        const QByteArray program = ReadAll(QStringLiteral(QUADRIX_PROGRAM));
+        QVERIFY(!program.isEmpty());
+        QVERIFY(program.contains("libQt6Widgets.so"));
+        QVERIFY2(!program.contains("libQt6PrintSupport.so"), "the program is linked with Qt Print Support");
+        QVERIFY2(!program.contains("libQt6Svg.so"), "the program is linked with Qt Svg");
+        const QByteArray module = ReadAll(QStringLiteral(QUADRIX_PRINTSVG_MODULE));
+        QVERIFY(module.contains("libQt6PrintSupport.so"));
+        QVERIFY(module.contains("libQt6Svg.so"));
+    }
+
+    void moduleDrawsTheSvgPictureOfTheLinkedFunctions()
+    {
+        QString error;
+        const PrintSvgFunctions *module = LoadPrintSvgModule(QStringLiteral(QUADRIX_PRINTSVG_MODULE), &error);
+        QVERIFY2(module, qPrintable(error));
+        QVERIFY(module != &PrintSvgImplementation());
+        const MemoryLoopForm form = test::ExampleForm();
+        const QSize size(640, 480);
+        QImage device(size, QImage::Format_RGB32);
+        const GraphLayout layout = FitGraphLayout(form, size, &device);
+        const QByteArray svg = module->renderGraphSvg(form, layout, size, {});
+        QVERIFY(svg.startsWith("<?xml"));
+        QCOMPARE(svg, PrintSvgImplementation().renderGraphSvg(form, layout, size, {}));
+    }
+
+    void missingOrForeignModuleIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString error;
+        const QString missing = dir.filePath(QStringLiteral("libquadrix-printsvg.so"));
+        QVERIFY(!LoadPrintSvgModule(missing, &error));
+        QVERIFY2(error.contains(QStringLiteral("libquadrix-printsvg")), qPrintable(error));
+        // A library without the module's entry.
+        QVERIFY(!LoadPrintSvgModule(QStringLiteral(QUADRIX_OTHER_LIBRARY), &error));
+        QVERIFY2(error.contains(QStringLiteral("quadrix_print_svg_functions")), qPrintable(error));
+
+        // The program's own search: beside the program file, where a test
+        // program has no module.
+        UsePrintSvg(nullptr);
+        error.clear();
+        QVERIFY(!PrintSvg(&error));
+        QVERIFY2(!error.isEmpty(), qPrintable(error));
+        UsePrintSvg(&PrintSvgImplementation());
+        QCOMPARE(PrintSvg(), &PrintSvgImplementation());
+    }
+};
+
+QTEST_MAIN(PrintSvgModuleTest)
+
+#include "printsvgmodule_test.moc"
