@@ -10,6 +10,28 @@ CGroupBox::CGroupBox(const QString &title, QWidget *parent) : QGroupBox(title, p
 
 int CGroupBox::FrameTop() const { return QFontMetrics(font()).height() / 2; }
 
+namespace {
+
+// The outline QPainter::drawRect(r) draws with a one-pixel pen of colour,
+// drawn as four filled lines: the same pixels at a fraction of the cost
+// (the pen's outline goes through the stroker). Rectangles at the edge or
+// too small for that are left to drawRect.
+void Outline(QPainter &painter, const QRect &r, const QColor &colour)
+{
+    if (r.x() < 0 || r.y() < 0 || r.width() < 2 || r.height() < 2) {
+        painter.setPen(colour);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        return;
+    }
+    painter.fillRect(QRect(r.x(), r.y(), r.width() + 1, 1), colour);
+    painter.fillRect(QRect(r.x(), r.y() + r.height(), r.width() + 1, 1), colour);
+    painter.fillRect(QRect(r.x(), r.y() + 1, 1, r.height() - 1), colour);
+    painter.fillRect(QRect(r.x() + r.width(), r.y() + 1, 1, r.height() - 1), colour);
+}
+
+} // namespace
+
 void CGroupBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -17,10 +39,8 @@ void CGroupBox::paintEvent(QPaintEvent *)
     const QPalette &colours = palette();
     const QRect frame = rect().adjusted(0, FrameTop(), 0, 0);
     // Etched: a shadow line with a light line one pixel right and below.
-    painter.setPen(colours.color(QPalette::Light));
-    painter.drawRect(frame.adjusted(1, 1, -1, -1));
-    painter.setPen(colours.color(QPalette::Dark));
-    painter.drawRect(frame.adjusted(0, 0, -2, -2));
+    Outline(painter, frame.adjusted(1, 1, -1, -1), colours.color(QPalette::Light));
+    Outline(painter, frame.adjusted(0, 0, -2, -2), colours.color(QPalette::Dark));
 
     const QString text = title();
     if (text.isEmpty())
