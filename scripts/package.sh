@@ -98,7 +98,7 @@ for program in usr/lib/quadrix/quadrix usr/bin/quadrix-cli; do
     fortified=$(awk '{ sub(/@.*/, "", $8); if ($8 ~ /^__.*_chk$/) print $8 }' <<<"$symbols" | sort -u | tr '\n' ' ')
     say "$program: PIE, relro, bind now, stack protector; fortified calls: ${fortified:-none}"
 done
-module=usr/lib/quadrix/libquadrix-printsvg.so
+module=usr/lib/quadrix/modules/libquadrix-printsvg.so
 file=$tree/$module
 [ -f "$file" ] || fail "$module is not in the package"
 dynamic=$(readelf -d "$file")

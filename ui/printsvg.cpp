@@ -60,7 +60,7 @@ const PrintSvgFunctions *LoadPrintSvgModule(const QString &path, QString *error)
 
 QString PrintSvgModulePath()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(QUADRIX_PRINTSVG_MODULE_NAME);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/modules/" QUADRIX_PRINTSVG_MODULE_NAME);
 }
 
 const PrintSvgFunctions *PrintSvg(QString *error)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and SVG pictures, the only parts of the window program that need
 // Qt Print Support and Qt Svg. The program keeps them in a module of its own
-// (libquadrix-printsvg.so, beside the program file), loaded when first
+// (modules/libquadrix-printsvg.so beside the program file), loaded when first
 // needed, so that starting the program loads neither library.
 #pragma once
 
@@ -38,8 +38,8 @@ struct PrintSvgFunctions {
 
 inline constexpr char kPrintSvgVersion[] = QUADRIX_VERSION;
 
-// The functions: those given to UsePrintSvg, else the module's, loaded from
-// beside the program file on the first call. nullptr when the module cannot
+// The functions: those given to UsePrintSvg, else the module's, loaded on
+// the first call. nullptr when the module cannot
 // be loaded; error (when given) then tells why.
 const PrintSvgFunctions *PrintSvg(QString *error = nullptr);
 
@@ -52,7 +52,8 @@ void UsePrintSvg(const PrintSvgFunctions *functions);
 // loaded.
 const PrintSvgFunctions *LoadPrintSvgModule(const QString &path, QString *error);
 
-// Where the program looks for the module: beside its own file.
+// Where the program looks for the module: in the folder "modules" beside
+// its own file.
 QString PrintSvgModulePath();
 
 } // namespace quadrix

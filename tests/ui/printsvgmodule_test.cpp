@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(!LoadPrintSvgModule(QStringLiteral(QUADRIX_OTHER_LIBRARY), &error));
         QVERIFY2(error.contains(QStringLiteral("quadrix_print_svg_functions")), qPrintable(error));
 
-        // The program's own search: beside the program file, where a test
+        // The program's own search: modules/ beside the program file, where a test
         // program has no module.
         UsePrintSvg(nullptr);
         error.clear();
