@@ -6,6 +6,8 @@
 # opens the graph, shows the tip, then moves the real pointer 30 px down in
 # one jump, onto the tip, several times and after fast entries from outside
 # the window: the tip must still be shown each time, moved with the pointer.
+# Last, in the screen's bottom-right corner, the tip must flip above the
+# pointer and stay wholly on the screen.
 #
 # Usage: scripts/e2e-tip.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
 # Needs Xvfb, openbox, xdotool, xwininfo (scripts/deps.sh). Exits non-zero
@@ -144,6 +146,29 @@ for i in 1 2 3 4 5; do
     check_jumps "gw / 3 + 10 * i" "gh / 5"
 done
 say "the tip came up and stayed on five fast entries"
+
+# In the screen's bottom-right corner the tip flips above and to the left of
+# the pointer and stays wholly on the screen.
+read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
+x windowmove "$graph" $((sw - gw - 1)) $((sh - gh - 1)) || fail "could not move the graph window"
+for _ in $(seq 1 50); do
+    read -r gx gy < <(corner "$graph")
+    [ $((gx + gw)) -ge $((sw - 40)) ] && [ $((gy + gh)) -ge $((sh - 40)) ] && break
+    sleep 0.1
+done
+[ $((gy + gh)) -ge $((sh - 40)) ] || fail "the graph window did not move to the screen's corner ($gx,$gy)"
+# The last point of the plot before its right and bottom margins.
+px=$((gx + gw - gw / 12 - 3)) py=$((gy + gh - gh / 12 - 3))
+x mousemove $((px - 1)) "$py" || fail "could not move the pointer"
+x mousemove "$px" "$py" || fail "could not move the pointer"
+t=$(wait_for "readout tip in the corner" tip) || exit 1
+read -r tx ty < <(corner "$t")
+tw=$(xwininfo -id "$t" | awk '/Width:/ {print $NF}')
+th=$(xwininfo -id "$t" | awk '/Height:/ {print $NF}')
+[ "$tx" -ge 0 ] && [ "$ty" -ge 0 ] && [ $((tx + tw)) -le "$sw" ] && [ $((ty + th)) -le "$sh" ] ||
+    fail "the tip at $tx,$ty (${tw}x$th) is not wholly on the ${sw}x$sh screen"
+[ $((ty + th)) -le "$py" ] || fail "the tip at $tx,$ty (${tw}x$th) did not flip above the pointer at $px,$py"
+say "in the screen's corner the tip (${tw}x$th at $tx,$ty) stayed on the screen, above the pointer ($px,$py)"
 
 x key --window "$main" Escape 2>/dev/null
 x windowactivate --sync "$main" 2>/dev/null && x key Escape

@@ -54,6 +54,16 @@ Run Cli(const QStringList &args)
     return run;
 }
 
+// The example filled as a right click does, computed, and its graph open.
+void ShowExampleGraph(CQuadrixDlg &dlg)
+{
+    dlg.OnRButtonDown();
+    dlg.OnCalcInductance();
+    dlg.OnCalcFmin();
+    dlg.OnCalcFmax();
+    dlg.OnCommand(ID_VIEW_GRAPH);
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
@@ -83,11 +93,7 @@ private Q_SLOTS:
 
         test::FakePlatform platform;
         CQuadrixDlg dlg(platform);
-        dlg.OnRButtonDown();
-        dlg.OnCalcInductance();
-        dlg.OnCalcFmin();
-        dlg.OnCalcFmax();
-        dlg.OnCommand(ID_VIEW_GRAPH);
+        ShowExampleGraph(dlg);
         QWidget *w = dlg.Graph().Window();
         w->resize(640, 480);
         QCOMPARE(w->size(), QSize(640, 480));
@@ -113,11 +119,7 @@ private Q_SLOTS:
 
         test::FakePlatform platform;
         CQuadrixDlg dlg(platform);
-        dlg.OnRButtonDown();
-        dlg.OnCalcInductance();
-        dlg.OnCalcFmin();
-        dlg.OnCalcFmax();
-        dlg.OnCommand(ID_VIEW_GRAPH);
+        ShowExampleGraph(dlg);
         dlg.SetRefinedCurve(true);
         QVERIFY(dlg.Refined());
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.Refined()->Busy(), 20000);
