@@ -8,13 +8,19 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QString>
 #include <QStyleFactory>
+#include <QStyleOption>
 
+#include <array>
 #include <cstddef>
 
 namespace quadrix {
@@ -108,8 +114,9 @@ private:
 
 // The application's style as chosen, except that the menu bar's extension
 // button (shown only when the menus do not fit) gets its pictures when it is
-// first drawn, and that the picture of Fusion's group box frame is decoded
-// without loading every image plugin to guess its format.
+// first drawn, that the picture of Fusion's group box frame is decoded
+// without loading every image plugin to guess its format, and that edit
+// fields' panels are drawn once per look.
 class QuadrixStyle final : public QProxyStyle {
 public:
     explicit QuadrixStyle(QStyle *base)
@@ -134,6 +141,8 @@ public:
             }
             KeepLoadedPicture(m_groupBoxKey, path);
         }
+        if (element == PE_PanelLineEdit && DrawKeptEditPanel(option, painter, widget))
+            return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -146,6 +155,69 @@ public:
     }
 
 private:
+    // The panel of an edit field (background and frame: antialiased rounded
+    // outlines, costly to draw) drawn once per look and kept in the pixmap
+    // cache, as Fusion keeps the pictures of its buttons: the main window's
+    // eleven fields come in three looks. The panel is drawn on a picture
+    // filled with the field's own background, which is what lies beneath it
+    // on screen (the field fills its rectangle itself), so the picture is the
+    // very pixels the style would draw there. Anything else (a transformed or
+    // translucent painter, a field that does not fill its background, a
+    // device other than an image) is drawn as usual: returns false.
+    bool DrawKeptEditPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (!frame || !qobject_cast<const QLineEdit *>(widget) || !widget->autoFillBackground() ||
+            option->rect != widget->rect() || option->rect.isEmpty())
+            return false;
+        const QBrush background = widget->palette().brush(widget->backgroundRole());
+        if (background.style() != Qt::SolidPattern || !background.isOpaque())
+            return false;
+        const QPaintEngine *engine = painter->paintEngine();
+        const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0 ||
+            painter->deviceTransform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QImage::Format format = static_cast<const QImage *>(device)->format();
+
+        // The key: everything the panel's pixels depend on, as raw numbers.
+        std::array<quint32, 10 + QPalette::NColorRoles> look{};
+        look[0] = quint32(option->rect.width());
+        look[1] = quint32(option->rect.height());
+        look[2] = quint32(option->state);
+        look[3] = quint32(frame->lineWidth);
+        look[4] = quint32(frame->midLineWidth);
+        look[5] = quint32(frame->features);
+        look[6] = quint32(frame->frameShape);
+        look[7] = quint32(option->direction);
+        look[8] = quint32(format);
+        look[9] = background.color().rgba();
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            look[10 + role] = option->palette.color(QPalette::ColorRole(role)).rgba();
+        const QString key = QStringLiteral("quadrix-edit-panel:") +
+                            QString(reinterpret_cast<const QChar *>(look.data()), qsizetype(sizeof look / sizeof(QChar)));
+
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            QImage picture(option->rect.size(), format);
+            if (picture.isNull())
+                return false;
+            picture.fill(background.color());
+            {
+                QPainter on(&picture);
+                on.setRenderHints(painter->renderHints());
+                QStyleOptionFrame at(*frame);
+                at.rect.moveTo(0, 0);
+                QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &on, widget);
+            }
+            panel = QPixmap::fromImage(std::move(picture));
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(option->rect.topLeft(), panel);
+        return true;
+    }
+
     const bool m_fusion;
     mutable bool m_groupBoxKeyMade = false;
     mutable QString m_groupBoxKey;

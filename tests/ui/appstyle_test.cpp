@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <vector>
 
 using namespace quadrix;
 
@@ -182,6 +183,47 @@ private Q_SLOTS:
         }
         QCOMPARE(edits, 11);
         QVERIFY(dlg.grab().toImage() == filled);
+    }
+
+    // Edit fields' panels are kept once drawn; kept or not, a field looks as
+    // under the plain style, whatever its size, state and colours.
+    void editFieldsDrawAsThePlainStyle()
+    {
+        QWidget window;
+        window.resize(420, 200);
+        std::vector<QLineEdit *> edits;
+        const QSize sizes[] = {{60, 20}, {75, 20}, {60, 20}, {75, 20}, {60, 20}, {120, 31}, {60, 20}, {13, 7}};
+        int y = 0;
+        for (const QSize &size : sizes) {
+            auto *edit = new QLineEdit(&window);
+            edit->setAutoFillBackground(true);
+            edit->setGeometry(10 + (y / 180) * 200, y % 180, size.width(), size.height());
+            y += size.height() + 4;
+            edits.push_back(edit);
+        }
+        edits[1]->setText(QStringLiteral("7,5"));
+        QPalette tinted = edits[2]->palette();
+        tinted.setColor(QPalette::Base, QColor(255, 236, 160));
+        edits[2]->setPalette(tinted);
+        edits[3]->setEnabled(false);
+        edits[4]->setReadOnly(true);
+        edits[6]->setFrame(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edits[0]->setFocus();
+        QApplication::processEvents();
+        const QImage first = window.grab().toImage();
+        const QImage again = window.grab().toImage(); // from the kept panels
+        QCOMPARE(again, first);
+
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        for (QLineEdit *edit : edits)
+            edit->setStyle(plain.get());
+        QApplication::processEvents();
+        const QImage expected = window.grab().toImage();
+        for (QLineEdit *edit : edits)
+            edit->setStyle(nullptr);
+        QVERIFY2(first == expected, "an edit field draws differently from the plain style");
     }
 
     void drawsAsThePlainStyle()
