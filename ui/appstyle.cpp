@@ -3,6 +3,7 @@
 
 #include "ui/icons.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace quadrix {
 
@@ -236,14 +238,25 @@ void InstallApplicationStyle()
     auto *style = new QuadrixStyle(base);
     QApplication::setStyle(style);
     // Styles keep the pictures of what they drew (Fusion: its buttons and
-    // frames) in the pixmap cache, whose flush timer wakes the program 30 s
-    // after a paint. Once the program is no longer the active one, nothing
-    // is drawn until it is shown or used again: the cache is emptied, which
-    // stops the timer, so that a program left in the background sleeps.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, style, [](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            QPixmapCache::clear();
-    });
+    // frames; the edit fields' panels) in the pixmap cache, whose flush timer
+    // wakes the program 30 s after a picture was kept. Once the program is
+    // no longer the active one the cache is emptied, which stops the timer,
+    // and again whenever the event loop is about to wait while the program
+    // stays inactive: the repaint in the inactive colours that follows the
+    // switch keeps new pictures. A program left in the background sleeps.
+    auto inactive = std::make_shared<bool>(QGuiApplication::applicationState() != Qt::ApplicationActive);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, style,
+                     [inactive](Qt::ApplicationState state) {
+                         *inactive = state != Qt::ApplicationActive;
+                         if (*inactive)
+                             QPixmapCache::clear();
+                     });
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, style, [inactive] {
+            if (*inactive)
+                QPixmapCache::clear();
+        });
+    }
 }
 
 } // namespace quadrix

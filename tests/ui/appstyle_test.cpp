@@ -12,6 +12,7 @@
 #include "ui/quadrixdlg.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -47,6 +49,14 @@ QIcon IconFromFiles(const QString &name)
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/quadrix/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
+}
+
+// Runs an event loop that waits (the program idle) for a moment.
+void WaitInEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -105,9 +115,20 @@ private Q_SLOTS:
 
         QCOMPARE(box.grab().toImage(), before);
         QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to draw a group box again");
+        // Pictures kept while the program stays inactive (its repaint in the
+        // inactive colours) go when the event loop is about to wait.
+        QVERIFY(QPixmapCache::insert(key, kept));
+        WaitInEventLoop();
+        QVERIFY(!QPixmapCache::find(key, &found));
         QVERIFY(QPixmapCache::insert(key, kept));
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
         QVERIFY(!QPixmapCache::find(key, &found));
+
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(QPixmapCache::insert(key, kept));
+        WaitInEventLoop();
+        QVERIFY(QPixmapCache::find(key, &found));
+        QPixmapCache::remove(key);
     }
 
     void installingTwiceKeepsTheStyle()
