@@ -10,9 +10,17 @@
 # pointer and stay wholly on the screen.
 #
 # Usage: scripts/e2e-tip.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
+# Runs on a private D-Bus session bus (dbus-run-session).
 # Needs Xvfb, openbox, xdotool, xwininfo (scripts/deps.sh). Exits non-zero
 # and says which step failed; a screenshot is left in BUILD_DIR/e2e-tip-failure.xwd.
 set -uo pipefail
+
+# A private session bus: without one, the program's first use of D-Bus would
+# start a session bus of its own on the display (autolaunch) and wait for it.
+if [ -z "${QUADRIX_E2E_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "e2e-tip: FAILED: dbus-run-session is missing (scripts/deps.sh)" >&2; exit 1; }
+    QUADRIX_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
@@ -38,6 +46,16 @@ fail() {
     echo "e2e-tip [$SECONDS s] FAILED: $*" >&2
     [ -n "$display" ] && xwd -root -silent -out "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
     [ -s "$work/quadrix.log" ] && { echo "--- output of quadrix ---" >&2; tail -n 40 "$work/quadrix.log" >&2; }
+    if [ -n "$display" ]; then
+        echo "--- named windows on $display ---" >&2
+        for w in $(timeout 5 xdotool search --name '.' 2>/dev/null); do
+            xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F'"' '/xwininfo:/ {n = $2} /Map State:/ {split($0, m, ": "); s = m[2]} END {print "  " w " \"" n "\" " s}' >&2
+        done
+    fi
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        echo "--- the program (pid $app_pid): $(cat "/proc/$app_pid/wchan" 2>/dev/null), state $(awk '/^State:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null) ---" >&2
+        ps -o pid,stat,etime,time,args --ppid "$app_pid" 2>/dev/null | cut -c1-150 >&2
+    fi
     exit 1
 }
 stop() {
