@@ -81,27 +81,14 @@ private:
     bool m_wasPending = false;
 };
 
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-int WriteAllAt(int fd, std::string_view bytes)
+// Writes all of bytes to fd: at the file's offset, or from offset 0 on
+// (pwrite) when fromStart is set. 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes, bool fromStart = false)
 {
     off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t written =
+            fromStart ? pwrite(fd, bytes.data(), bytes.size(), offset) : write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -287,14 +274,14 @@ SaveResult RewriteInPlace(int fd, bool readable, std::string_view bytes)
             return Failure(SaveResult::Stage::Write, CauseOfIoError(error));
         }
     }
-    int error = WriteAllAt(fd, bytes);
+    int error = WriteAll(fd, bytes, true);
     if (error == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         error = errno;
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (error != 0) {
         // Put the old report back as it was.
-        if (WriteAllAt(fd, old) == 0 && ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        if (WriteAll(fd, old, true) == 0 && ftruncate(fd, static_cast<off_t>(old.size())) == 0)
             fsync(fd);
         return Failure(SaveResult::Stage::Write, CauseOfIoError(error));
     }

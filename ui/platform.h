@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QImage;
@@ -28,6 +29,18 @@ struct FileDialogOptions {
     bool mustExist = false;    // open: the chosen file must exist
     bool confirmOverwrite = false; // save: ask before replacing a file
 };
+
+// A save dialog that asks before replacing a file.
+inline FileDialogOptions SaveDialog(QString filter, QString defaultExtension, QString proposedName)
+{
+    FileDialogOptions options;
+    options.save = true;
+    options.filter = std::move(filter);
+    options.defaultExtension = std::move(defaultExtension);
+    options.proposedName = std::move(proposedName);
+    options.confirmOverwrite = true;
+    return options;
+}
 
 struct FileChoice {
     QString fullPath; // the whole path of the chosen file

@@ -42,13 +42,9 @@ void CQuadrixDlg::OnFileOpen()
 
 void CQuadrixDlg::OnFileSaveAs()
 {
-    FileDialogOptions options;
-    options.save = true;
-    options.filter = QStringLiteral("Text file (*.txt)|*.txt|All files (*.*)|*.*||");
-    options.defaultExtension = QStringLiteral(".TXT");
-    options.proposedName = QStringLiteral("Quadrix");
-    options.confirmOverwrite = true;
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(this, options);
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(
+        this, SaveDialog(QStringLiteral("Text file (*.txt)|*.txt|All files (*.*)|*.*||"), QStringLiteral(".TXT"),
+                         QStringLiteral("Quadrix")));
     if (!choice)
         return;
     // The report names the file it is written to.

@@ -148,14 +148,11 @@ void CQuadrixDlg::OnGraphSavePicture()
 {
     if (!m_graph.IsWindow())
         return;
-    FileDialogOptions options;
-    options.save = true;
-    options.filter = QString::fromUtf8(Lang(m_nLanguage, "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
-                                            "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||"));
-    options.defaultExtension = QStringLiteral("png");
-    options.proposedName = QStringLiteral("Quadrix");
-    options.confirmOverwrite = true;
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(m_graph.Window(), options);
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(
+        m_graph.Window(),
+        SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
+                                          "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||")),
+                   QStringLiteral("png"), QStringLiteral("Quadrix")));
     if (!choice || !m_graph.IsWindow())
         return;
     const GraphLayout layout{m_marginX, m_marginY, m_labelFont, m_numberFont};
@@ -171,14 +168,10 @@ void CQuadrixDlg::OnGraphSavePicture()
 
 void CQuadrixDlg::OnGraphExportData()
 {
-    FileDialogOptions options;
-    options.save = true;
-    options.filter = QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
-                                            "CSV data (*.csv)|*.csv|All files (*.*)|*.*||"));
-    options.defaultExtension = QStringLiteral("csv");
-    options.proposedName = QStringLiteral("Quadrix");
-    options.confirmOverwrite = true;
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(m_graph.Window(), options);
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(
+        m_graph.Window(), SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
+                                                            "CSV data (*.csv)|*.csv|All files (*.*)|*.*||")),
+                                     QStringLiteral("csv"), QStringLiteral("Quadrix")));
     if (!choice)
         return;
     const std::string csv = CurveCsv(m_form);

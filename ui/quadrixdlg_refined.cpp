@@ -137,13 +137,8 @@ void CQuadrixDlg::OnExportNec()
         m_platform.MessageBox(owner, QString::fromStdString(notes.front()), MessageIcon::Warning);
         return;
     }
-    FileDialogOptions options;
-    options.save = true;
-    options.filter = Text(texts.necFilter);
-    options.defaultExtension = QStringLiteral("nec");
-    options.proposedName = QStringLiteral("Quadrix.nec");
-    options.confirmOverwrite = true;
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(owner, options);
+    const std::optional<FileChoice> choice = m_platform.ChooseFile(
+        owner, SaveDialog(Text(texts.necFilter), QStringLiteral("nec"), QStringLiteral("Quadrix.nec")));
     if (!choice)
         return;
     const QString &path = choice->fullPath;
