@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <vector>
+
 namespace quadrix {
 
 namespace {
@@ -33,7 +35,9 @@ void UsePrintSvg(const PrintSvgFunctions *functions)
 const PrintSvgFunctions *LoadPrintSvgModule(const QString &path, QString *error)
 {
     // Never unloaded: what the module made (a print device) may outlive any
-    // owner of the library.
+    // owner of the library. Held to the end of the run (never destroyed, so
+    // nothing runs at exit), where leak checkers find it.
+    static auto *const kept = new std::vector<QLibrary *>;
     auto *library = new QLibrary(path);
     using Entry = const PrintSvgFunctions *(*)();
     const PrintSvgFunctions *functions = nullptr;
@@ -54,7 +58,9 @@ const PrintSvgFunctions *LoadPrintSvgModule(const QString &path, QString *error)
         delete library;
         if (error)
             *error = why;
+        return nullptr;
     }
+    kept->push_back(library);
     return functions;
 }
 
