@@ -21,6 +21,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -67,6 +68,24 @@ void KeepLoadedPicture(const QString &key, const QString &path)
     const QPixmap picture = ReadPngPicture(path);
     if (!picture.isNull())
         QPixmapCache::insert(key, picture);
+}
+
+// A 32-bit picture made the given width by repeating its middle column:
+// its first and last `end` columns are kept as they are. The picture must
+// be 2 * end + 1 columns wide.
+QImage Widened(const QImage &narrow, int width, int end)
+{
+    QImage wide(width, narrow.height(), narrow.format());
+    if (wide.isNull())
+        return wide;
+    for (int y = 0; y < narrow.height(); ++y) {
+        const auto *from = reinterpret_cast<const quint32 *>(narrow.constScanLine(y));
+        auto *to = reinterpret_cast<quint32 *>(wide.scanLine(y));
+        std::copy(from, from + end, to);
+        std::fill(to + end, to + width - end, from[end]);
+        std::copy(from + end + 1, from + 2 * end + 1, to + width - end);
+    }
+    return wide;
 }
 
 // An icon of the style, asked of the style only when a pixmap of it is
@@ -117,8 +136,8 @@ private:
 // The application's style as chosen, except that the menu bar's extension
 // button (shown only when the menus do not fit) gets its pictures when it is
 // first drawn, that the picture of Fusion's group box frame is decoded
-// without loading every image plugin to guess its format, and that edit
-// fields' panels are drawn once per look.
+// without loading every image plugin to guess its format, and that the
+// panels of edit fields and push buttons are drawn once per look.
 class QuadrixStyle final : public QProxyStyle {
 public:
     explicit QuadrixStyle(QStyle *base)
@@ -143,7 +162,8 @@ public:
             }
             KeepLoadedPicture(m_groupBoxKey, path);
         }
-        if (element == PE_PanelLineEdit && DrawKeptEditPanel(option, painter, widget))
+        if ((element == PE_PanelLineEdit || element == PE_PanelButtonCommand) &&
+            DrawKeptPanel(element, option, painter, widget))
             return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
@@ -157,23 +177,25 @@ public:
     }
 
 private:
-    // The panel of an edit field (background and frame: antialiased rounded
+    // The panels of edit fields and push buttons (antialiased rounded
     // outlines, costly to draw) drawn once per look and kept in the pixmap
-    // cache, as Fusion keeps the pictures of its buttons: the main window's
-    // eleven fields come in three looks. The panel is drawn on a picture
-    // filled with the field's own background, which is what lies beneath it
-    // on screen (the field fills its rectangle itself), so the picture is the
-    // very pixels the style would draw there. Anything else (a transformed or
-    // translucent painter, a field that does not fill its background, a
-    // device other than an image) is drawn as usual: returns false.
-    bool DrawKeptEditPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+    // cache. The main window's eleven fields come in three looks and its six
+    // buttons in three; Fusion keeps a button's picture too, but under its
+    // palette's identity, which differs from button to button, where this
+    // key has the colours themselves.
+    // - An edit field's panel is drawn on a picture filled with the field's
+    //   own background, which is what lies beneath it on screen (the field
+    //   fills its rectangle itself), so the picture is the very pixels the
+    //   style would draw there.
+    // - A button's panel is drawn on a transparent picture, which is how
+    //   Fusion draws it before putting it on the screen; other styles draw
+    //   their buttons themselves.
+    // Anything else (a transformed or translucent painter, a device other
+    // than an image, a flat button) is drawn as usual: returns false.
+    bool DrawKeptPanel(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const
     {
-        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-        if (!frame || !qobject_cast<const QLineEdit *>(widget) || !widget->autoFillBackground() ||
-            option->rect != widget->rect() || option->rect.isEmpty())
-            return false;
-        const QBrush background = widget->palette().brush(widget->backgroundRole());
-        if (background.style() != Qt::SolidPattern || !background.isOpaque())
+        if (option->rect.isEmpty())
             return false;
         const QPaintEngine *engine = painter->paintEngine();
         const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
@@ -181,44 +203,90 @@ private:
             painter->deviceTransform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver)
             return false;
-        const QImage::Format format = static_cast<const QImage *>(device)->format();
 
-        // The key: everything the panel's pixels depend on, as raw numbers.
-        std::array<quint32, 10 + QPalette::NColorRoles> look{};
-        look[0] = quint32(option->rect.width());
-        look[1] = quint32(option->rect.height());
-        look[2] = quint32(option->state);
-        look[3] = quint32(frame->lineWidth);
-        look[4] = quint32(frame->midLineWidth);
-        look[5] = quint32(frame->features);
-        look[6] = quint32(frame->frameShape);
-        look[7] = quint32(option->direction);
-        look[8] = quint32(format);
-        look[9] = background.color().rgba();
+        // What the panel's pixels depend on beyond its size, state and
+        // colours, as raw numbers; and what lies beneath it.
+        std::array<quint32, 4> shape{};
+        QColor beneath = Qt::transparent;
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element == PE_PanelLineEdit && frame) {
+            if (!qobject_cast<const QLineEdit *>(widget) || !widget->autoFillBackground() ||
+                option->rect != widget->rect())
+                return false;
+            const QBrush background = widget->palette().brush(widget->backgroundRole());
+            if (background.style() != Qt::SolidPattern || !background.isOpaque())
+                return false;
+            beneath = background.color();
+            format = static_cast<const QImage *>(device)->format();
+            shape = {quint32(frame->lineWidth), quint32(frame->midLineWidth), quint32(frame->features),
+                     quint32(frame->frameShape)};
+        } else if (element == PE_PanelButtonCommand && button && m_fusion) {
+            if (button->features & QStyleOptionButton::Flat)
+                return false;
+            shape = {quint32(button->features), 0, 0, 0};
+        } else {
+            return false;
+        }
+
+        std::array<quint32, 11 + QPalette::NColorRoles> look{};
+        look[0] = quint32(element);
+        look[1] = quint32(option->rect.width());
+        look[2] = quint32(option->rect.height());
+        look[3] = quint32(option->state);
+        look[4] = quint32(option->direction);
+        look[5] = quint32(format);
+        look[6] = beneath.rgba();
+        std::copy(shape.begin(), shape.end(), look.begin() + 7);
         for (int role = 0; role < QPalette::NColorRoles; ++role)
-            look[10 + role] = option->palette.color(QPalette::ColorRole(role)).rgba();
-        const QString key = QStringLiteral("quadrix-edit-panel:") +
+            look[11 + role] = option->palette.color(QPalette::ColorRole(role)).rgba();
+        const QString key = QStringLiteral("quadrix-panel:") +
                             QString(reinterpret_cast<const QChar *>(look.data()), qsizetype(sizeof look / sizeof(QChar)));
 
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
-            QImage picture(option->rect.size(), format);
+            // Fusion's button is a vertical gradient within rounded outlines
+            // whose curves end within four pixels of either side: every
+            // column between the ends is the same. The panel is drawn at
+            // the least width that holds both ends whole and one column of
+            // the middle, which is then repeated out to the full width.
+            const bool widened = button && option->rect.width() > 2 * kButtonEnd + 1;
+            QImage picture(widened ? QSize(2 * kButtonEnd + 1, option->rect.height()) : option->rect.size(), format);
             if (picture.isNull())
                 return false;
-            picture.fill(background.color());
+            picture.fill(beneath);
             {
                 QPainter on(&picture);
                 on.setRenderHints(painter->renderHints());
-                QStyleOptionFrame at(*frame);
-                at.rect.moveTo(0, 0);
-                QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &on, widget);
+                if (frame)
+                    DrawAtOrigin(element, *frame, picture.size(), &on, widget);
+                else
+                    DrawAtOrigin(element, *button, picture.size(), &on, widget);
             }
+            if (widened)
+                picture = Widened(picture, option->rect.width(), kButtonEnd);
+            if (picture.isNull())
+                return false;
             panel = QPixmap::fromImage(std::move(picture));
             QPixmapCache::insert(key, panel);
         }
         painter->drawPixmap(option->rect.topLeft(), panel);
         return true;
     }
+
+    // The base style's drawing of a panel at 0, 0 in the given size.
+    template <typename Option>
+    void DrawAtOrigin(PrimitiveElement element, const Option &option, QSize size, QPainter *painter,
+                      const QWidget *widget) const
+    {
+        Option at(option);
+        at.rect = QRect(QPoint(0, 0), size);
+        QProxyStyle::drawPrimitive(element, &at, painter, widget);
+    }
+
+    // Columns at either side of a button's panel that hold its rounded ends.
+    static constexpr int kButtonEnd = 8;
 
     const bool m_fusion;
     mutable bool m_groupBoxKeyMade = false;

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -245,6 +246,57 @@ private Q_SLOTS:
         for (QLineEdit *edit : edits)
             edit->setStyle(nullptr);
         QVERIFY2(first == expected, "an edit field draws differently from the plain style");
+    }
+
+    // Push buttons' panels are kept once drawn, under their colours rather
+    // than their palette's identity; kept or not, a button looks as under the
+    // plain style, whatever its size, state, kind and colours.
+    void pushButtonsDrawAsThePlainStyle()
+    {
+        QWidget window;
+        window.resize(1120, 260);
+        std::vector<QPushButton *> buttons;
+        // The main window's three looks, then states, then widths about the
+        // least one drawn whole (17) and heights from tiny to tall.
+        const QSize sizes[] = {{232, 23}, {247, 23}, {247, 23}, {68, 18}, {68, 18}, {68, 18}, {90, 30},
+                               {90, 30},  {90, 30},  {90, 30},  {90, 30}, {5, 3},   {16, 23}, {17, 23},
+                               {18, 23},  {19, 12},  {33, 40},  {400, 23}, {41, 9},  {260, 60}};
+        QPoint at(0, 0);
+        for (const QSize &size : sizes) {
+            if (at.y() + size.height() > window.height())
+                at = QPoint(at.x() + 420, 0);
+            auto *button = new QPushButton(QStringLiteral("Calcola"), &window);
+            button->setGeometry(QRect(at, size));
+            at.ry() += size.height() + 4;
+            buttons.push_back(button);
+        }
+        buttons[0]->setDefault(true);
+        buttons[6]->setEnabled(false);
+        buttons[7]->setDown(true);
+        buttons[8]->setCheckable(true);
+        buttons[8]->setChecked(true);
+        buttons[9]->setFlat(true);
+        QPalette tinted = buttons[10]->palette();
+        tinted.setColor(QPalette::Button, QColor(255, 236, 160));
+        tinted.setColor(QPalette::Highlight, QColor(200, 30, 30));
+        buttons[10]->setPalette(tinted);
+        buttons[10]->setDefault(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        buttons[1]->setFocus(Qt::TabFocusReason); // the keyboard's focus frame
+        QApplication::processEvents();
+        const QImage first = window.grab().toImage();
+        const QImage again = window.grab().toImage(); // from the kept panels
+        QCOMPARE(again, first);
+
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        for (QPushButton *button : buttons)
+            button->setStyle(plain.get());
+        QApplication::processEvents();
+        const QImage expected = window.grab().toImage();
+        for (QPushButton *button : buttons)
+            button->setStyle(nullptr);
+        QVERIFY2(first == expected, "a push button draws differently from the plain style");
     }
 
     void drawsAsThePlainStyle()
