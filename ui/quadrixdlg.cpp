@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/platform.h"
 #include "ui/qttexts.h"
+#include "ui/windowpixels.h"
 
 #include <QAction>
 #include <QFont>
@@ -368,6 +369,14 @@ bool CQuadrixDlg::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CQuadrixDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The first paint fills the whole window: its pixel buffer's memory is
+    // claimed at once rather than page by page.
+    ClaimWindowPixels(this);
 }
 
 void CQuadrixDlg::keyPressEvent(QKeyEvent *event)
