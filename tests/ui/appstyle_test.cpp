@@ -60,6 +60,31 @@ void WaitInEventLoop()
     loop.exec();
 }
 
+// A window drawn by the application's style, twice (the second time from
+// the pictures kept the first time), and with the given widgets under plain
+// Fusion.
+struct Drawn {
+    QImage first;
+    QImage again;
+    QImage plain;
+};
+
+template <typename Widget>
+Drawn DrawnBothWays(QWidget &window, const std::vector<Widget *> &widgets)
+{
+    Drawn drawn;
+    drawn.first = window.grab().toImage();
+    drawn.again = window.grab().toImage();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (Widget *widget : widgets)
+        widget->setStyle(plain.get());
+    QApplication::processEvents();
+    drawn.plain = window.grab().toImage();
+    for (Widget *widget : widgets)
+        widget->setStyle(nullptr);
+    return drawn;
+}
+
 } // namespace
 
 class AppStyleTest : public QObject {
@@ -234,18 +259,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         edits[0]->setFocus();
         QApplication::processEvents();
-        const QImage first = window.grab().toImage();
-        const QImage again = window.grab().toImage(); // from the kept panels
-        QCOMPARE(again, first);
-
-        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-        for (QLineEdit *edit : edits)
-            edit->setStyle(plain.get());
-        QApplication::processEvents();
-        const QImage expected = window.grab().toImage();
-        for (QLineEdit *edit : edits)
-            edit->setStyle(nullptr);
-        QVERIFY2(first == expected, "an edit field draws differently from the plain style");
+        const Drawn drawn = DrawnBothWays(window, edits);
+        QCOMPARE(drawn.again, drawn.first);
+        QVERIFY2(drawn.first == drawn.plain, "an edit field draws differently from the plain style");
     }
 
     // Push buttons' panels are kept once drawn, under their colours rather
@@ -285,18 +301,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         buttons[1]->setFocus(Qt::TabFocusReason); // the keyboard's focus frame
         QApplication::processEvents();
-        const QImage first = window.grab().toImage();
-        const QImage again = window.grab().toImage(); // from the kept panels
-        QCOMPARE(again, first);
-
-        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-        for (QPushButton *button : buttons)
-            button->setStyle(plain.get());
-        QApplication::processEvents();
-        const QImage expected = window.grab().toImage();
-        for (QPushButton *button : buttons)
-            button->setStyle(nullptr);
-        QVERIFY2(first == expected, "a push button draws differently from the plain style");
+        const Drawn drawn = DrawnBothWays(window, buttons);
+        QCOMPARE(drawn.again, drawn.first);
+        QVERIFY2(drawn.first == drawn.plain, "a push button draws differently from the plain style");
     }
 
     void drawsAsThePlainStyle()
