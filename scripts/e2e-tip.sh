@@ -97,9 +97,13 @@ while time_left && [ ! -s "$work/display" ]; do sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
 display=":$(tr -dc '0-9' <"$work/display")"
 export DISPLAY=$display
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) before it
+# manages windows: a window mapped in between stays unmapped for good (about
+# one run in two here). Its --startup command runs once it is ready.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    openbox --sm-disable --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wait_for "window manager" xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
+wait_for "window manager" ls "$work/openbox-ready" >/dev/null
 say "Xvfb on $DISPLAY with openbox"
 
 (
