@@ -217,9 +217,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
-HOME=$work/home openbox >"$work/openbox.log" 2>&1 &
+# Openbox names itself on the root window before it manages windows; a window
+# mapped in between stays unmapped. Its --startup command runs once it is ready.
+HOME=$work/home openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
 pids+=("$!")
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
+[ -e "$work/openbox-ready" ] || fail "openbox did not start"
 # Exec holds no field codes and no quoting: its words are the command.
 read -r -a command <<<"$exec_line"
 HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin \
