@@ -27,7 +27,7 @@ bool ClaimWindowPixels(QWidget *window)
         store->resize(window->size());
     // Raster backing stores paint into an image; others (or one not made
     // yet) are left alone.
-    auto *image = dynamic_cast<QImage *>(store->paintDevice());
+    const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
     if (!image || image->isNull())
         return false;
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
