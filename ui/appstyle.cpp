@@ -241,8 +241,9 @@ private:
         std::copy(shape.begin(), shape.end(), look.begin() + 7);
         for (int role = 0; role < QPalette::NColorRoles; ++role)
             look[11 + role] = option->palette.color(QPalette::ColorRole(role)).rgba();
-        const QString key = QStringLiteral("quadrix-panel:") +
-                            QString(reinterpret_cast<const QChar *>(look.data()), qsizetype(sizeof look / sizeof(QChar)));
+        const QString key =
+            QStringLiteral("quadrix-panel:") +
+            QString(reinterpret_cast<const QChar *>(look.data()), qsizetype(sizeof look / sizeof(QChar)));
 
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {

@@ -39,8 +39,8 @@ struct PrintSvgFunctions {
 inline constexpr char kPrintSvgVersion[] = QUADRIX_VERSION;
 
 // The functions: those given to UsePrintSvg, else the module's, loaded on
-// the first call. nullptr when the module cannot
-// be loaded; error (when given) then tells why.
+// the first call. nullptr when the module cannot be loaded; error (when
+// given) then tells why.
 const PrintSvgFunctions *PrintSvg(QString *error = nullptr);
 
 // Gives the functions to use instead of the module's: for a program that

@@ -169,9 +169,10 @@ void CQuadrixDlg::OnGraphSavePicture()
 void CQuadrixDlg::OnGraphExportData()
 {
     const std::optional<FileChoice> choice = m_platform.ChooseFile(
-        m_graph.Window(), SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
-                                                            "CSV data (*.csv)|*.csv|All files (*.*)|*.*||")),
-                                     QStringLiteral("csv"), QStringLiteral("Quadrix")));
+        m_graph.Window(),
+        SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
+                                          "CSV data (*.csv)|*.csv|All files (*.*)|*.*||")),
+                   QStringLiteral("csv"), QStringLiteral("Quadrix")));
     if (!choice)
         return;
     const std::string csv = CurveCsv(m_form);
