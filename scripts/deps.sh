@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
   qt6-qpa-plugins                             # offscreen and xcb platforms
+  qt6-wayland weston                          # the Wayland platform, and a compositor to test it under
   qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
   libeigen3-dev                               # dense solves of the refined loop model
