@@ -2,6 +2,7 @@
 #include "quadrixapp.h"
 
 #include "ui/appstyle.h"
+#include "ui/idlepolicy.h"
 #include "ui/quadrixdlg.h"
 
 namespace quadrix {
@@ -9,6 +10,7 @@ namespace quadrix {
 bool CQuadrixApp::InitInstance()
 {
     InstallApplicationStyle();
+    LetGoOfPicturesWhileInactive();
     CQuadrixDlg dlg(m_platform);
     dlg.exec();
     return false;
