@@ -106,7 +106,9 @@ grep -q 'GNU_RELRO' <<<"$(readelf -lW "$file")" || fail "$module has no read-onl
 grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$module is not bound now (-z now)"
 grep -q '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$file")" || fail "$module has no stack protector"
 exported=$(readelf --dyn-syms -W "$file" | awk '$7 != "UND" && $5 == "GLOBAL" && $4 == "FUNC" { print $8 }' | tr '\n' ' ')
-[ "$exported" = "quadrix_print_svg_functions " ] || fail "$module exports more than its entry: $exported"
+# A Qt plugin: its instance and its metadata, nothing else.
+[ "$exported" = "qt_plugin_instance qt_plugin_query_metadata_v2 " ] ||
+    fail "$module exports more than its plugin entries: $exported"
 say "$module: relro, bind now, stack protector; exports $exported"
 commands=$build/compile_commands.json
 [ -f "$commands" ] || fail "$commands is missing"
