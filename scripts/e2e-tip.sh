@@ -26,7 +26,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
 build=$(cd "$build_arg" 2>/dev/null && pwd) || { echo "e2e-tip: FAILED: no build folder $build_arg" >&2; exit 1; }
 program=$build/app/quadrix
-limit=${QUADRIX_E2E_SECONDS:-60}
+limit=${QUADRIX_E2E_SECONDS:-180}
 for tool in Xvfb openbox xdotool xwininfo xwd timeout; do
     command -v "$tool" >/dev/null || { echo "e2e-tip: FAILED: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
 done
@@ -129,10 +129,39 @@ type_then 360 Tab space Tab Tab Tab
 type_then 10 Tab space
 say "typed the example and computed"
 
-# Visualizza > Grafico: the menu bar's first title, then Right and Return.
-x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"
-sleep 0.3
-x key Right Return || fail "could not choose Grafico"
+# A shown menu popup: an override-redirect window of the program other than
+# the one given.
+popup() {
+    local id
+    for id in $(x search --onlyvisible --name '' 2>/dev/null); do
+        [ "$id" != "${1:-}" ] || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# retry WHAT SECONDS ACTION CHECK...: ACTION (a command in one word), then
+# CHECK until it prints something, given SECONDS; ACTION again if not.
+retry() {
+    local what=$1 seconds=$2 action=$3 out until
+    shift 3
+    while time_left; do
+        $action
+        until=$((SECONDS + seconds))
+        while [ "$SECONDS" -le "$until" ] && time_left; do
+            out=$("$@" 2>/dev/null) && [ -n "$out" ] && { echo "$out"; return 0; }
+            sleep 0.05
+        done
+    done
+    fail "no $what within $limit s"
+}
+click_bar() { x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"; }
+press_right() { x key Right || fail "could not press Right"; }
+
+# Visualizza > Grafico: the menu bar's first title, then Right and Return,
+# each once the menu it needs is shown.
+file_popup=$(retry "File menu" 5 click_bar popup) || exit 1
+retry "View menu" 10 press_right popup "$file_popup" >/dev/null || exit 1
+x key Return || fail "could not choose Grafico"
 graph=$(wait_for "graph window" named '^Quadrix - Grafico$') || exit 1
 x windowactivate --sync "$graph" 2>/dev/null
 read -r gx gy < <(corner "$graph")
@@ -187,8 +216,9 @@ t=$(wait_for "readout tip in the corner" tip) || exit 1
 read -r tx ty < <(corner "$t")
 tw=$(xwininfo -id "$t" | awk '/Width:/ {print $NF}')
 th=$(xwininfo -id "$t" | awk '/Height:/ {print $NF}')
-[ "$tx" -ge 0 ] && [ "$ty" -ge 0 ] && [ $((tx + tw)) -le "$sw" ] && [ $((ty + th)) -le "$sh" ] ||
+if [ "$tx" -lt 0 ] || [ "$ty" -lt 0 ] || [ $((tx + tw)) -gt "$sw" ] || [ $((ty + th)) -gt "$sh" ]; then
     fail "the tip at $tx,$ty (${tw}x$th) is not wholly on the ${sw}x$sh screen"
+fi
 [ $((ty + th)) -le "$py" ] || fail "the tip at $tx,$ty (${tw}x$th) did not flip above the pointer at $px,$py"
 say "in the screen's corner the tip (${tw}x$th at $tx,$ty) stayed on the screen, above the pointer ($px,$py)"
 

@@ -205,14 +205,59 @@ say "main window $main is shown"
 # with its first item current. The mouse is then moved off every window so
 # that hovering selects nothing.
 
+# no_dialog: no window of the program is up but the main window and the
+# secondary windows it keeps open beside it (graph, refined estimates): no
+# modal box, file dialog or about box that would take the click or the keys.
+no_dialog() {
+    local id name
+    for id in $(x search --onlyvisible --name '' 2>/dev/null); do
+        grep -qx "$id" <<<"$baseline" && continue
+        [ "$(xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Override Redirect State: *//p')" = no ] || continue
+        name=$(x getwindowname "$id" 2>/dev/null)
+        case $name in
+        "$caption"* | 'Quadrix - Grafico' | 'Stime raffinate' | 'Refined estimates') ;;
+        *) return 1 ;;
+        esac
+    done
+    return 0
+}
+
+# wait_no_dialog WHAT: until no_dialog holds.
+wait_no_dialog() {
+    while time_left; do
+        program_running || fail "the program ended while waiting for $1 to go"
+        no_dialog && return 0
+        sleep 0.05
+    done
+    fail "$1 was still shown after ${limit} s"
+}
+
+# wait_popup WHAT [NOT_ID] [SECONDS]: prints the id of a shown menu popup
+# other than NOT_ID, waiting at most SECONDS (default 3); fails quietly.
+wait_popup() {
+    local id until=$((SECONDS + ${3:-3}))
+    while [ "$SECONDS" -le "$until" ] && time_left; do
+        program_running || fail "the program ended while waiting for the $1"
+        id=$(window_of popup '') && [ "$id" != "${2:-}" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
 menu_file() {
     local popup
     while time_left && window_of popup '' >/dev/null; do sleep 0.05; done
     window_of popup '' >/dev/null && fail "a menu was still open"
-    window_of window '^quadrix$' >/dev/null && fail "an unexpected message box is shown"
-    focus "$main" "the main window"
-    x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"
-    popup=$(wait_window popup '' "File menu") || exit 1
+    wait_no_dialog "a dialog"
+    # A click that lands while the window is not yet ready for it opens no
+    # menu: it is given again until the menu shows.
+    while time_left; do
+        focus "$main" "the main window"
+        x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"
+        popup=$(wait_popup "File menu" "" 5) && break
+        no_dialog || fail "a dialog came up instead of the File menu"
+    done
+    [ -n "$popup" ] || fail "no File menu within ${limit} s"
     x mousemove 1023 767
     echo "$popup"
 }
@@ -227,9 +272,18 @@ file_command() {
 view_command() {
     local file_popup
     file_popup=$(menu_file) || exit 1
-    x key Right || fail "could not press Right"
-    wait_window popup '' "View menu" "$file_popup" >/dev/null || exit 1
+    next_menu "$file_popup" "View menu" >/dev/null || exit 1
     x key --delay 30 "$@" || fail "could not press $*"
+}
+
+# next_menu POPUP WHAT: Right, until a popup other than POPUP shows; prints its id.
+next_menu() {
+    local popup
+    while time_left; do
+        x key Right || fail "could not press Right"
+        popup=$(wait_popup "$2" "$1" 10) && { echo "$popup"; return 0; }
+    done
+    fail "no $2 within ${limit} s"
 }
 
 # atspi WHAT...: asks the program over the accessibility bus
@@ -247,13 +301,10 @@ clipboard_is() {
 
 # help_command KEYS...: "?" menu (first item current), then KEYS.
 help_command() {
-    local file_popup
+    local file_popup view_popup
     file_popup=$(menu_file) || exit 1
-    x key Right || fail "could not press Right"
-    sleep 0.3
-    x key Right || fail "could not press Right"
-    sleep 0.3
-    wait_window popup '' "? menu" "$file_popup" >/dev/null || exit 1
+    view_popup=$(next_menu "$file_popup" "View menu") || exit 1
+    next_menu "$view_popup" "? menu" >/dev/null || exit 1
     x key --delay 30 "$@" || fail "could not press $*"
 }
 
@@ -362,6 +413,7 @@ say "switched to English and saved $report_en"
 help_command Down Return
 atspi link "https://quadrix.example.org/"
 atspi press OK
+wait_no_dialog "the about box"
 say "the about box's web address is a link on the accessibility bus"
 
 file_command Down Down Down Down Return
