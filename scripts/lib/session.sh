@@ -18,13 +18,15 @@
 #   session_weston [WxH]                weston (1024x768) in a window of the X
 #                                       display; exports WAYLAND_DISPLAY
 #   session_track PID                   a process to stop at the end
-#   session_end                         stops everything now (idempotent)
+#   session_stop_all                    stops every process now
+#   session_end                         that, then session_cleanup (at exit)
 #
 # Helpers: say TEXT; fail TEXT (the reason, a screenshot of the display in
 # $session_shot when that is set, the end of $session_log when that is set,
 # then what the function session_on_fail prints, if the script defines it);
 # time_left; x ARGS (xdotool, bounded to 10 s); wait_for WHAT COMMAND...
-# (until COMMAND prints something; prints that). A script may define
+# (until COMMAND prints something; prints that; fails at once when the
+# process $session_app_pid, if set, has ended). A script may define
 # session_cleanup, run at the end after the processes are stopped.
 
 session_name=session
@@ -37,6 +39,7 @@ session_start_ns=0
 session_pids=()
 session_display=""
 session_weston_window=""
+session_app_pid=""
 
 session_elapsed() {
     local ns=$(($(date +%s%N) - session_start_ns))
@@ -70,6 +73,9 @@ wait_for() {
     local what=$1 out
     shift
     while time_left; do
+        if [ -n "$session_app_pid" ] && ! kill -0 "$session_app_pid" 2>/dev/null; then
+            fail "the program ended while waiting for $what"
+        fi
         if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then
             echo "$out"
             return 0
@@ -113,7 +119,7 @@ session_stop() {
     kill -9 -- "$pid" 2>/dev/null || true
 }
 
-session_end() {
+session_stop_all() {
     local i
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         session_stop "${session_pids[i]}"
@@ -121,6 +127,10 @@ session_end() {
     session_pids=()
     session_display=""
     wait 2>/dev/null || true
+}
+
+session_end() {
+    session_stop_all
     if declare -F session_cleanup >/dev/null; then
         session_cleanup || true
     fi
@@ -210,6 +220,7 @@ EOF
     pid=$!
     session_track "$pid"
     export WAYLAND_DISPLAY=$socket
+    # shellcheck disable=SC2034 # read by the scripts that source this file
     session_weston_window=$(wait_for "weston window" session_weston_x_window) || exit 1
     # Ready once its shell has put the background on the output.
     wait_for "weston's shell" weston_scene_has 'background for output' >/dev/null
