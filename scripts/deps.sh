@@ -26,6 +26,8 @@ packages=(
   at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
   xclip                                       # the clipboard, read by scripts/e2e.sh
   openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
+  weston qt6-wayland                          # the Wayland session (scripts/e2e-wayland.sh): compositor, Qt's plugin
+  shellcheck                                  # every shell script checked (ctest: shellcheck)
   libxml2-utils                               # xmllint, to parse exported SVG
   file                                        # cpack -G DEB finds the programs with it
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)

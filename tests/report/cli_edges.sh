@@ -9,6 +9,7 @@ cli="$1"
 inputs=(--turns 7 --edge 76 --spacing 5 --wire 0.5 --cmax 360 --cmin 10)
 d=$(mktemp -d)
 failed=0
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   if mountpoint -q "$d/small" 2>/dev/null; then umount -l "$d/small"; fi
   rm -rf "$d"
