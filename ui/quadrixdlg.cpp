@@ -375,10 +375,8 @@ void CQuadrixDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The first paint fills the whole window: its pixel buffer's memory is
-    // claimed at once rather than page by page. Only xcb's backing store
-    // holds its image before the first paint.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        ClaimWindowPixels(this);
+    // claimed at once rather than page by page.
+    ClaimWindowPixels(this);
 }
 
 void CQuadrixDlg::keyPressEvent(QKeyEvent *event)
