@@ -15,6 +15,9 @@
 # Variables:
 #   QUADRIX_BENCH_PLATFORM          xcb (on a private Xvfb; default when Xvfb
 #                                   is installed) or offscreen
+#   QUADRIX_BENCH_WAYLAND           1 (default when weston is installed): the
+#                                   start-up pairs again under Wayland, weston
+#                                   nested in the Xvfb; 0 skips them
 #   QUADRIX_BENCH_RUNS              start-ups of each program (default 21)
 #   QUADRIX_BENCH_IDLE_SECONDS      idle time per program (default 60; 0 skips)
 #   QUADRIX_BENCH_GRAPH_ITERATIONS  graph paints per figure (default 200)
@@ -27,6 +30,10 @@ idle_seconds="${QUADRIX_BENCH_IDLE_SECONDS:-60}"
 graph_iterations="${QUADRIX_BENCH_GRAPH_ITERATIONS:-200}"
 open_iterations="${QUADRIX_BENCH_OPEN_ITERATIONS:-2000}"
 cli_runs=21
+wayland="${QUADRIX_BENCH_WAYLAND:-}"
+if [ -z "$wayland" ]; then
+  if command -v weston >/dev/null; then wayland=1; else wayland=0; fi
+fi
 
 echo "building ..." >&2
 cmake -S . -B build -G Ninja >/dev/null
@@ -41,6 +48,14 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrix-bench-XXXXXX")
 xvfb_pid=""
+weston_pid=""
+stop_weston() {
+  if [ -n "$weston_pid" ]; then
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+    weston_pid=""
+  fi
+}
 stop_xvfb() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -48,7 +63,7 @@ stop_xvfb() {
     xvfb_pid=""
   fi
 }
-cleanup() { stop_xvfb; rm -rf "$work"; }
+cleanup() { stop_weston; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 
 if [ "$platform" = xcb ]; then
@@ -73,37 +88,63 @@ rows=()
 row() { rows+=("$(printf '| %s | %s | %s | %s |' "$@")"); }
 
 # ---- start-up to the first paint ----
-echo "start-up: $runs runs of each program ..." >&2
-: >"$work/floor.us"
-: >"$work/quadrix.us"
-: >"$work/floor.cpu"
-: >"$work/quadrix.cpu"
-: >"$work/floor.kb"
-: >"$work/quadrix.kb"
-"$bin/bench_launch" "$bin/bench_floor" --startup >/dev/null 2>&1 # warm the caches
-"$bin/bench_launch" "$bin/bench_quadrix" --startup >/dev/null 2>&1
-for ((i = 0; i < runs; i++)); do
-  "$bin/bench_launch" "$bin/bench_floor" --startup >"$work/out" 2>/dev/null
-  value first_paint_us "$work/out" >>"$work/floor.us"
-  value first_paint_cpu_us "$work/out" >>"$work/floor.cpu"
-  value first_paint_vmhwm_kb "$work/out" >>"$work/floor.kb"
-  "$bin/bench_launch" "$bin/bench_quadrix" --startup >"$work/out" 2>/dev/null
-  value first_paint_us "$work/out" >>"$work/quadrix.us"
-  value first_paint_cpu_us "$work/out" >>"$work/quadrix.cpu"
-  value first_paint_vmhwm_kb "$work/out" >>"$work/quadrix.kb"
-done
-floor_us=$(median <"$work/floor.us")
-quadrix_us=$(median <"$work/quadrix.us")
-row "Start-up to first paint, wall (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
-  "$(scaled "$floor_us" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_us" "$floor_us")"
-floor_cpu=$(median <"$work/floor.cpu")
-quadrix_cpu=$(median <"$work/quadrix.cpu")
-row "Start-up to first paint, CPU (median of $runs)" "$(scaled "$quadrix_cpu" 1000 1) ms" \
-  "$(scaled "$floor_cpu" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_cpu" "$floor_cpu")"
-floor_kb=$(median <"$work/floor.kb")
-quadrix_kb=$(median <"$work/quadrix.kb")
-row "Peak RSS at first paint" "$(scaled "$quadrix_kb" 1024 1) MiB" "$(scaled "$floor_kb" 1024 1) MiB (floor dialog)" \
-  "$(ratio "$quadrix_kb" "$floor_kb")"
+# startup LABEL: the floor dialog and Quadrix started in turns on the
+# platform in QT_QPA_PLATFORM; rows for wall, CPU and peak RSS, named LABEL.
+startup() {
+  local label=$1 i
+  echo "start-up$label: $runs runs of each program ..." >&2
+  : >"$work/floor.us"
+  : >"$work/quadrix.us"
+  : >"$work/floor.cpu"
+  : >"$work/quadrix.cpu"
+  : >"$work/floor.kb"
+  : >"$work/quadrix.kb"
+  "$bin/bench_launch" "$bin/bench_floor" --startup >/dev/null 2>&1 # warm the caches
+  "$bin/bench_launch" "$bin/bench_quadrix" --startup >/dev/null 2>&1
+  for ((i = 0; i < runs; i++)); do
+    "$bin/bench_launch" "$bin/bench_floor" --startup >"$work/out" 2>/dev/null
+    value first_paint_us "$work/out" >>"$work/floor.us"
+    value first_paint_cpu_us "$work/out" >>"$work/floor.cpu"
+    value first_paint_vmhwm_kb "$work/out" >>"$work/floor.kb"
+    "$bin/bench_launch" "$bin/bench_quadrix" --startup >"$work/out" 2>/dev/null
+    value first_paint_us "$work/out" >>"$work/quadrix.us"
+    value first_paint_cpu_us "$work/out" >>"$work/quadrix.cpu"
+    value first_paint_vmhwm_kb "$work/out" >>"$work/quadrix.kb"
+  done
+  floor_us=$(median <"$work/floor.us")
+  quadrix_us=$(median <"$work/quadrix.us")
+  row "Start-up to first paint$label, wall (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
+    "$(scaled "$floor_us" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_us" "$floor_us")"
+  floor_cpu=$(median <"$work/floor.cpu")
+  quadrix_cpu=$(median <"$work/quadrix.cpu")
+  row "Start-up to first paint$label, CPU (median of $runs)" "$(scaled "$quadrix_cpu" 1000 1) ms" \
+    "$(scaled "$floor_cpu" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_cpu" "$floor_cpu")"
+  floor_kb=$(median <"$work/floor.kb")
+  quadrix_kb=$(median <"$work/quadrix.kb")
+  row "Peak RSS at first paint$label" "$(scaled "$quadrix_kb" 1024 1) MiB" \
+    "$(scaled "$floor_kb" 1024 1) MiB (floor dialog)" "$(ratio "$quadrix_kb" "$floor_kb")"
+}
+startup ""
+
+# The same pairs under Wayland: weston inside the Xvfb (its X11 backend gives
+# it a keyboard and pointer), both programs as its clients.
+if [ "$platform" = xcb ] && [ "$wayland" = 1 ]; then
+  socket="quadrix-bench-${display#:}"
+  weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 --width=1280 --height=1024 \
+    >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.1
+  done
+  if [ -S "$XDG_RUNTIME_DIR/$socket" ]; then
+    WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland startup " (Wayland)"
+  else
+    echo "weston did not start: no Wayland figures" >&2
+    cat "$work/weston.log" >&2
+  fi
+  stop_weston
+fi
 
 # ---- peak memory of a session ----
 echo "memory: 5 sessions ..." >&2
