@@ -118,6 +118,8 @@ void CQuadrixDlg::OnGraphContextMenu(QPoint globalPos)
         return;
     QMenu *menu = MakeGraphContextMenu(window);
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    if (m_graphTip)
+        m_graphTip->HideNow();
     menu->popup(globalPos);
 }
 
