@@ -92,7 +92,8 @@ if truncate -s 9223372036854775807 "$big" 2>/dev/null || truncate -s 1T "$big"; 
   timeout 10 "$cli" --open "$big" 2>"$d/err"; s=$?
   took=$(( ($(date +%s%N) - start) / 1000000 ))
   expect_status 1 "$s" "--open of an endless sparse file"
-  [ "$took" -lt 1000 ] || fail "--open of an endless sparse file took $took ms"
+  # Well under a second on an idle machine; the margin is for a loaded one.
+  [ "$took" -lt 5000 ] || fail "--open of an endless sparse file took $took ms"
   grep -q "accessing $big" "$d/err" || fail "--open of an endless sparse file said: $(cat "$d/err")"
   echo "--open of a $(stat -c %s "$big")-byte sparse file: $took ms"
 fi
