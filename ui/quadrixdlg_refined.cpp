@@ -132,7 +132,9 @@ void CQuadrixDlg::OnExportNec()
     QWidget *owner = m_refinedDlg && m_refinedDlg->isVisible() ? static_cast<QWidget *>(m_refinedDlg.data()) : this;
     physics::InputProblem why = physics::InputProblem::None;
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(m_form, &why);
-    if (!inputs) {
+    // A loop whose numbers do not fit a deck's cards gets none either.
+    const std::string deck = inputs ? physics::NecDeck(*inputs) : std::string();
+    if (deck.empty()) {
         const std::vector<std::string> notes = RefinedNotes(nullptr, m_nLanguage, why);
         m_platform.MessageBox(owner, QString::fromStdString(notes.front()), MessageIcon::Warning);
         return;
@@ -143,7 +145,7 @@ void CQuadrixDlg::OnExportNec()
         return;
     const QString &path = choice->fullPath;
     // Written beside the target and renamed into place, as a report is.
-    const SaveResult result = SaveReportFile(QFile::encodeName(path).toStdString(), physics::NecDeck(*inputs));
+    const SaveResult result = SaveReportFile(QFile::encodeName(path).toStdString(), deck);
     if (!result.ok()) {
         m_platform.MessageBox(owner, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
                               result.stage == SaveResult::Stage::Write ? MessageIcon::Stop : MessageIcon::Warning);
