@@ -10,9 +10,12 @@
 # pointer and stay wholly on the screen.
 #
 # Usage: scripts/e2e-tip.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
-# Runs on a private D-Bus session bus (dbus-run-session).
-# Needs Xvfb, openbox, xdotool, xwininfo (scripts/deps.sh). Exits non-zero
-# and says which step failed; a screenshot is left in BUILD_DIR/e2e-tip-failure.xwd.
+# Runs on a private D-Bus session bus with its accessibility bus, through
+# which Visualizza > Grafico is chosen by name (scripts/atspi_check.py).
+# Needs Xvfb, openbox, xdotool, xwininfo and the accessibility tools
+# (scripts/deps.sh). Exits non-zero and says which step failed; a screenshot
+# is left in BUILD_DIR/e2e-tip-failure.xwd. QUADRIX_E2E_SECONDS bounds the
+# session against a hang (default 600).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +25,7 @@ build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
 build=$(cd "$build_arg" 2>/dev/null && pwd) || { echo "e2e-tip: FAILED: no build folder $build_arg" >&2; exit 1; }
 program=$build/app/quadrix
 work=$build/e2e-tip
-session_begin e2e-tip "$work" "${QUADRIX_E2E_SECONDS:-180}"
+session_begin e2e-tip "$work" "${QUADRIX_E2E_SECONDS:-600}"
 session_shot=$build/e2e-tip-failure.xwd
 session_log=$work/quadrix.log
 rm -f "$session_shot"
