@@ -79,6 +79,7 @@ session_xvfb 1024x768x24
 session_dbus
 session_atspi
 if [ "$platform" = wayland ]; then
+    session_need weston-screenshooter
     session_weston 1024x768
     export QUADRIX_WESTON_WINDOW=$session_weston_window
     # Keys go to the X window that has the focus: weston's, for good.
