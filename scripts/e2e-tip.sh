@@ -105,11 +105,22 @@ check_jumps() {
     for i in 1 2 3; do
         before=$(corner "$(tip)")
         x mousemove_relative 0 30 || fail "could not move the pointer down"
-        sleep 1
-        t=$(tip) || true
+        # The tip moves with the pointer (within 10 s however busy the
+        # machine), and is still there, in its place, a second later.
+        until=$((SECONDS + 10))
+        while :; do
+            t=$(tip) || true
+            after=""
+            [ -n "$t" ] && after=$(corner "$t")
+            [ -n "$after" ] && [ "${after#* }" -eq $((${before#* } + 30)) ] && break
+            [ "$SECONDS" -lt "$until" ] || break
+            sleep 0.1
+        done
         [ -n "$t" ] || fail "the tip vanished after jump $i onto it (pointer $(pointer), tip was at $before)"
-        after=$(corner "$t")
         [ "${after#* }" -eq $((${before#* } + 30)) ] || fail "the tip did not follow the pointer: $before -> $after"
+        sleep 1
+        [ "$(corner "$(tip)")" = "$after" ] ||
+            fail "the tip did not stay after jump $i onto it (pointer $(pointer), tip was at $after)"
     done
 }
 
@@ -118,7 +129,8 @@ say "the tip stayed through three jumps onto it"
 # Fast first entries: from outside the window straight in, then down.
 for i in 1 2 3 4 5; do
     x mousemove $((gx + gw + 40)) $((gy + gh / 2)) || fail "could not move the pointer out"
-    sleep 0.3
+    until=$((SECONDS + 10))
+    while [ -n "$(tip)" ] && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
     [ -z "$(tip)" ] || fail "the tip stayed after the pointer left the window"
     check_jumps "gw / 3 + 10 * i" "gh / 5"
 done
@@ -128,7 +140,7 @@ say "the tip came up and stayed on five fast entries"
 # the pointer and stays wholly on the screen.
 read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
 x windowmove "$graph" $((sw - gw - 1)) $((sh - gh - 1)) || fail "could not move the graph window"
-for _ in $(seq 1 50); do
+while time_left; do
     read -r gx gy < <(corner "$graph")
     [ $((gx + gw)) -ge $((sw - 40)) ] && [ $((gy + gh)) -ge $((sh - 40)) ] && break
     sleep 0.1
