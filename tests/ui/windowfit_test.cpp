@@ -55,7 +55,8 @@ QStringList Faults(QWidget *window, const QWidget *parent)
             continue;
         const QRect inWindow(child->mapTo(window, QPoint(0, 0)), child->size());
         const QWidget *holder = child->parentWidget();
-        const QRect room = holder == window ? window->rect() : QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
+        const QRect room =
+            holder == window ? window->rect() : QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
         const bool scrolled = holder && holder->parentWidget() &&
                               holder->parentWidget()->inherits("QAbstractScrollArea");
         if (!scrolled && !room.contains(inWindow))
