@@ -98,7 +98,8 @@ baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
 shown_windows() {
     local id
     if [ "$platform" = wayland ]; then
-        weston_scene | sed -n "s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window '\(.*\)' of .*/\1\t\2/p;
+        weston_scene | sed -n "
+            s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window '\(.*\)' of .*/\1\t\2/p;
             s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window of .*/\1\t/p"
         return 0
     fi
@@ -308,7 +309,8 @@ if [ "$platform" = wayland ]; then
     tip() { weston_scene | grep -c 'role xdg_popup' | grep -v '^0$'; }
     shown=""
     for step in 0 1 2 3 4 5 6 7 8 9; do
-        x mousemove --window "$session_weston_window" $(((gx + gright) / 2 + step)) $(((gy + gbottom) / 2)) || fail "could not move the pointer"
+        x mousemove --window "$session_weston_window" $(((gx + gright) / 2 + step)) $(((gy + gbottom) / 2)) ||
+            fail "could not move the pointer"
         shown=$(tip) && break
         sleep 0.5
     done
