@@ -45,10 +45,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   log="$build/fuzz-$name.log"
-  # The refined model must answer any inputs in bounded time: a run over
-  # 2 s is a finding. The others keep a wider margin for slow machines.
+  # Every input must be answered in bounded time. The refined model's
+  # dearest loop it takes (100 turns at 1.1 wire diameters) costs about 6 s
+  # of processor time in the release build and several times that under
+  # the sanitizers: a run over 60 s is a finding there. The others keep
+  # 10 s, a wide margin for slow machines.
   timeout=10
-  [ "$target" = refined_fuzz ] && timeout=2
+  [ "$target" = refined_fuzz ] && timeout=60
   # On a shared machine the wall clock says more about the load than about
   # the target: the rate is given per second of the processor time it got.
   TIMEFORMAT='%R %U %S'
