@@ -17,7 +17,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -44,36 +43,6 @@ std::vector<std::string_view> Words(std::string_view line)
             words.push_back(line.substr(start, i - start));
     }
     return words;
-}
-
-// Whether the word is a whole number by the fields' rule: an optional sign,
-// digits with an optional ".", an optional exponent, and nothing else.
-bool IsNumberWord(std::string_view w)
-{
-    std::size_t i = 0;
-    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < w.size() && IsDigit(w[i]))
-        ++i, ++digits;
-    if (i < w.size() && w[i] == '.') {
-        ++i;
-        while (i < w.size() && IsDigit(w[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
-        ++i;
-        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
-            ++i;
-        std::size_t exponentDigits = 0;
-        while (i < w.size() && IsDigit(w[i]))
-            ++i, ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == w.size();
 }
 
 // A word shown in a message: cut short, and only printable ASCII.
@@ -195,7 +164,7 @@ bool TouchstoneReader::OptionLine(std::string_view rest)
         else if (w == "RI")
             m_format = Format::RI;
         else if (w == "R") {
-            if (i + 1 >= words.size() || !IsNumberWord(words[i + 1]))
+            if (i + 1 >= words.size() || !IsNumberText(words[i + 1]))
                 return Fail("the option line's R is not followed by a number");
             m_reference = ParseNumber(words[++i]);
             if (!(m_reference > 0) || !std::isfinite(m_reference))
@@ -238,7 +207,7 @@ bool TouchstoneReader::Keyword(std::string_view line)
         m_ports = true;
     } else if (key == "NUMBER OF FREQUENCIES") {
         const std::vector<std::string_view> words = Words(rest);
-        if (words.size() != 1 || !IsNumberWord(words[0]))
+        if (words.size() != 1 || !IsNumberText(words[0]))
             return Fail("[Number of Frequencies] needs a whole number");
         const double n = ParseNumber(words[0]);
         if (!(n >= 1 && n <= static_cast<double>(kTouchstonePointLimit)) || n != std::floor(n))
@@ -250,7 +219,7 @@ bool TouchstoneReader::Keyword(std::string_view line)
             m_referencePending = true;
             return true;
         }
-        if (words.size() != 1 || !IsNumberWord(words[0]))
+        if (words.size() != 1 || !IsNumberText(words[0]))
             return Fail("[Reference] of a one-port file takes one number");
         m_reference = ParseNumber(words[0]);
         if (!(m_reference > 0) || !std::isfinite(m_reference))
@@ -366,7 +335,7 @@ bool TouchstoneReader::Line(std::string_view raw)
     std::vector<double> numbers;
     numbers.reserve(words.size());
     for (std::string_view w : words) {
-        if (!IsNumberWord(w))
+        if (!IsNumberText(w))
             return Fail("'" + Shown(w) + "' is not a number");
         const double x = ParseNumber(w);
         if (!std::isfinite(x))

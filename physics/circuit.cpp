@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "physics/circuit.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quadrix::physics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLightSpeed = 299792458.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool Finite(double x) { return std::isfinite(x); }
+
+} // namespace
+
+bool CheckCircuitInputs(const CircuitInputs &c, std::string *why)
+{
+    auto fail = [why](const char *text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!Finite(c.capacitorQ) || c.capacitorQ < 0)
+        return fail("the capacitor's Q must be a positive number");
+    if (!Finite(c.capacitorSeriesOhm) || c.capacitorSeriesOhm < 0)
+        return fail("the capacitor's series resistance must be a positive number");
+    if (c.capacitorSeriesOhm > 0 && !(c.capacitorAtFrequencyHz > 0 && Finite(c.capacitorAtFrequencyHz)))
+        return fail("the capacitor's series resistance needs the positive frequency it was stated at");
+    if (c.capacitorSeriesOhm > 0 && c.capacitorQ > 0)
+        return fail("give the capacitor's Q or its series resistance, not both");
+    if (!Finite(c.strayPF) || c.strayPF < 0)
+        return fail("the stray capacitance must be a number not below 0");
+    if (c.couplingTurns < 0 || c.couplingTurns > 1000)
+        return fail("the coupling turns must be a whole number from 1 to 1000");
+    if (c.couplingTurns > 0 && !(c.receiverOhm > 0 && Finite(c.receiverOhm)))
+        return fail("the receiver's resistance must be a positive number");
+    if (why)
+        why->clear();
+    return true;
+}
+
+CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const CircuitInputs &c)
+{
+    CircuitPoint p;
+    const double f = tuned.frequencyKHz * 1000;
+    const double capacitor = tuned.capacitancePF * 1e-12;
+    if (!(f > 0) || !Finite(f) || !(capacitor > 0)) {
+        p.capacitorLossOhm = p.qUnloaded = p.qLoaded = p.bandwidthLoadedKHz = kNaN;
+        p.effectiveHeightM = p.receiverMicrovoltsPerMicrovoltPerMetre = p.matchingTurns = kNaN;
+        return p;
+    }
+    const double w = 2 * kPi * f;
+    const double total = capacitor + c.strayPF * 1e-12 + model.SelfCapacitanceF();
+    const double share = capacitor / total;
+
+    // The capacitor's own series loss resistance and its share of 1/Q.
+    double lossOverQ = 0;
+    if (c.capacitorSeriesOhm > 0) {
+        p.capacitorLossOhm = c.capacitorSeriesOhm * std::sqrt(f / c.capacitorAtFrequencyHz);
+        lossOverQ = share * p.capacitorLossOhm * w * capacitor;   // share / Q_c with Q_c = 1/(ωC·R_c)
+    } else if (c.capacitorQ > 0) {
+        p.capacitorLossOhm = 1 / (w * capacitor * c.capacitorQ);
+        lossOverQ = share / c.capacitorQ;
+    }
+    const double inverseUnloaded = 1 / tuned.q + lossOverQ;
+    p.qUnloaded = 1 / inverseUnloaded;
+
+    const int turns = model.Geometry().turns;
+    const double reactance = w * model.InductanceH(f);
+    double receiverOverQ = 0;
+    if (c.couplingTurns > 0) {
+        const double ratio = static_cast<double>(c.couplingTurns) / turns;
+        receiverOverQ = reactance * ratio * ratio / c.receiverOhm;
+        // ωL·n²/(N²R) = 1/Q_unloaded.
+        p.matchingTurns = turns * std::sqrt(c.receiverOhm * inverseUnloaded / reactance);
+    } else {
+        p.matchingTurns = kNaN;
+    }
+    p.qLoaded = 1 / (inverseUnloaded + receiverOverQ);
+    p.bandwidthLoadedKHz = tuned.frequencyKHz / p.qLoaded;
+
+    const double edge = model.Geometry().edgeM;
+    p.effectiveHeightM = 2 * kPi * turns * edge * edge * f / kLightSpeed;
+    const double step = c.couplingTurns > 0 ? static_cast<double>(c.couplingTurns) / turns : 1.0;
+    p.receiverMicrovoltsPerMicrovoltPerMetre = p.effectiveHeightM * p.qLoaded * step;
+    return p;
+}
+
+CircuitFigures ComputeCircuit(const RefinedInputs &inputs, const CircuitInputs &circuit)
+{
+    const LoopModel model(inputs.loop);
+    CircuitFigures r;
+    RefinedFigures &f = r.refined;
+    f.inductanceUH = model.LowFrequencyInductanceH() * 1e6;
+    f.inductanceHfUH = model.HighFrequencyInductanceH() * 1e6;
+    f.selfCapacitancePF = model.SelfCapacitanceF() * 1e12;
+    f.selfResonanceKHz = model.SelfResonanceHz() / 1000;
+    f.wireLengthM = model.WireLengthM();
+    f.dcResistanceOhm = model.DcResistanceOhm();
+    // The stray capacitance sits across the capacitor: it tunes with it.
+    const auto tune = [&](double capacitancePF) {
+        TuningPoint p = model.Tune(capacitancePF > 0 ? capacitancePF + circuit.strayPF : capacitancePF);
+        p.capacitancePF = capacitancePF;
+        return p;
+    };
+    f.lowest = tune(inputs.cmaxPF);
+    f.highest = tune(inputs.cminPF);
+    r.lowest = CircuitAt(model, f.lowest, circuit);
+    r.highest = CircuitAt(model, f.highest, circuit);
+    return r;
+}
+
+} // namespace quadrix::physics
