@@ -42,7 +42,8 @@ bool CheckCircuitInputs(const CircuitInputs &c, std::string *why)
     return true;
 }
 
-CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const CircuitInputs &c)
+CircuitPoint CircuitAt(const TuningPoint &tuned, double selfCapacitancePF, const LoopGeometry &loop,
+                       const CircuitInputs &c)
 {
     CircuitPoint p;
     const double f = tuned.frequencyKHz * 1000;
@@ -53,7 +54,7 @@ CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const C
         return p;
     }
     const double w = 2 * kPi * f;
-    const double total = capacitor + c.strayPF * 1e-12 + model.SelfCapacitanceF();
+    const double total = capacitor + c.strayPF * 1e-12 + selfCapacitancePF * 1e-12;
     const double share = capacitor / total;
 
     // The capacitor's own series loss resistance and its share of 1/Q.
@@ -68,8 +69,9 @@ CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const C
     const double inverseUnloaded = 1 / tuned.q + lossOverQ;
     p.qUnloaded = 1 / inverseUnloaded;
 
-    const int turns = model.Geometry().turns;
-    const double reactance = w * model.InductanceH(f);
+    const int turns = loop.turns;
+    // The tuned point resonates: ωL(f) = 1/(ω·C_total).
+    const double reactance = 1 / (w * total);
     double receiverOverQ = 0;
     if (c.couplingTurns > 0) {
         const double ratio = static_cast<double>(c.couplingTurns) / turns;
@@ -82,7 +84,7 @@ CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const C
     p.qLoaded = 1 / (inverseUnloaded + receiverOverQ);
     p.bandwidthLoadedKHz = tuned.frequencyKHz / p.qLoaded;
 
-    const double edge = model.Geometry().edgeM;
+    const double edge = loop.edgeM;
     p.effectiveHeightM = 2 * kPi * turns * edge * edge * f / kLightSpeed;
     const double step = c.couplingTurns > 0 ? static_cast<double>(c.couplingTurns) / turns : 1.0;
     p.receiverMicrovoltsPerMicrovoltPerMetre = p.effectiveHeightM * p.qLoaded * step;
@@ -108,8 +110,8 @@ CircuitFigures ComputeCircuit(const RefinedInputs &inputs, const CircuitInputs &
     };
     f.lowest = tune(inputs.cmaxPF);
     f.highest = tune(inputs.cminPF);
-    r.lowest = CircuitAt(model, f.lowest, circuit);
-    r.highest = CircuitAt(model, f.highest, circuit);
+    r.lowest = CircuitAt(f.lowest, f.selfCapacitancePF, inputs.loop, circuit);
+    r.highest = CircuitAt(f.highest, f.selfCapacitancePF, inputs.loop, circuit);
     return r;
 }
 

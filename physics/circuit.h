@@ -70,8 +70,12 @@ struct CircuitFigures {
 // that is not positive give false and an English sentence in *why.
 bool CheckCircuitInputs(const CircuitInputs &circuit, std::string *why);
 
-// The circuit at one tuned point of the model (tuned with C + stray).
-CircuitPoint CircuitAt(const LoopModel &model, const TuningPoint &tuned, const CircuitInputs &circuit);
+// The circuit at one tuned point of the model (tuned with C + stray; its
+// capacitancePF the capacitor alone). Needs no model: at resonance
+// ωL(f) = 1/(ω·(C + C_stray + C_self)), so the figures can follow a change
+// of the capacitor's loss or the receiver at once.
+CircuitPoint CircuitAt(const TuningPoint &tuned, double selfCapacitancePF, const LoopGeometry &loop,
+                       const CircuitInputs &circuit);
 
 CircuitFigures ComputeCircuit(const RefinedInputs &inputs, const CircuitInputs &circuit);
 

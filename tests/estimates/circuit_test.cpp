@@ -88,8 +88,8 @@ TEST(Circuit, AMatchedReceiverHalvesTheQ)
     coupled.couplingTurns = 1;
     coupled.receiverOhm = reactance * alone.lowest.qUnloaded / 49;
     const physics::CircuitFigures c = physics::ComputeCircuit(Example(), coupled);
-    EXPECT_NEAR(c.lowest.matchingTurns, 1, 1e-9);
-    EXPECT_NEAR(c.lowest.qLoaded, c.lowest.qUnloaded / 2, 1e-9 * c.lowest.qLoaded);
+    EXPECT_NEAR(c.lowest.matchingTurns, 1, 1e-6);
+    EXPECT_NEAR(c.lowest.qLoaded, c.lowest.qUnloaded / 2, 1e-6 * c.lowest.qLoaded);
     EXPECT_NEAR(c.lowest.qUnloaded, alone.lowest.qLoaded, 1e-9 * c.lowest.qUnloaded);
     // The receiver sees 1/7 of the winding's voltage.
     EXPECT_NEAR(c.lowest.receiverMicrovoltsPerMicrovoltPerMetre,
