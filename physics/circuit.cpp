@@ -16,30 +16,41 @@ bool Finite(double x) { return std::isfinite(x); }
 
 } // namespace
 
+CircuitProblem CheckCircuit(const CircuitInputs &c)
+{
+    if (!Finite(c.capacitorQ) || c.capacitorQ < 0)
+        return CircuitProblem::CapacitorQ;
+    if (!Finite(c.capacitorSeriesOhm) || c.capacitorSeriesOhm < 0)
+        return CircuitProblem::SeriesOhm;
+    if (c.capacitorSeriesOhm > 0 && !(c.capacitorAtFrequencyHz > 0 && Finite(c.capacitorAtFrequencyHz)))
+        return CircuitProblem::SeriesFrequency;
+    if (c.capacitorSeriesOhm > 0 && c.capacitorQ > 0)
+        return CircuitProblem::QAndSeries;
+    if (!Finite(c.strayPF) || c.strayPF < 0)
+        return CircuitProblem::Stray;
+    if (c.couplingTurns < 0 || c.couplingTurns > 1000)
+        return CircuitProblem::CouplingTurns;
+    if (c.couplingTurns > 0 && !(c.receiverOhm > 0 && Finite(c.receiverOhm)))
+        return CircuitProblem::ReceiverOhm;
+    return CircuitProblem::None;
+}
+
 bool CheckCircuitInputs(const CircuitInputs &c, std::string *why)
 {
-    auto fail = [why](const char *text) {
-        if (why)
-            *why = text;
-        return false;
+    static const char *const kWhy[] = {
+        "",
+        "the capacitor's Q must be a positive number",
+        "the capacitor's series resistance must be a positive number",
+        "the capacitor's series resistance needs the positive frequency it was stated at",
+        "give the capacitor's Q or its series resistance, not both",
+        "the stray capacitance must be a number not below 0",
+        "the coupling turns must be a whole number from 1 to 1000",
+        "the receiver's resistance must be a positive number",
     };
-    if (!Finite(c.capacitorQ) || c.capacitorQ < 0)
-        return fail("the capacitor's Q must be a positive number");
-    if (!Finite(c.capacitorSeriesOhm) || c.capacitorSeriesOhm < 0)
-        return fail("the capacitor's series resistance must be a positive number");
-    if (c.capacitorSeriesOhm > 0 && !(c.capacitorAtFrequencyHz > 0 && Finite(c.capacitorAtFrequencyHz)))
-        return fail("the capacitor's series resistance needs the positive frequency it was stated at");
-    if (c.capacitorSeriesOhm > 0 && c.capacitorQ > 0)
-        return fail("give the capacitor's Q or its series resistance, not both");
-    if (!Finite(c.strayPF) || c.strayPF < 0)
-        return fail("the stray capacitance must be a number not below 0");
-    if (c.couplingTurns < 0 || c.couplingTurns > 1000)
-        return fail("the coupling turns must be a whole number from 1 to 1000");
-    if (c.couplingTurns > 0 && !(c.receiverOhm > 0 && Finite(c.receiverOhm)))
-        return fail("the receiver's resistance must be a positive number");
+    const CircuitProblem problem = CheckCircuit(c);
     if (why)
-        why->clear();
-    return true;
+        *why = kWhy[static_cast<int>(problem)];
+    return problem == CircuitProblem::None;
 }
 
 CircuitPoint CircuitAt(const TuningPoint &tuned, double selfCapacitancePF, const LoopGeometry &loop,

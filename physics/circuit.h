@@ -64,10 +64,22 @@ struct CircuitFigures {
     CircuitPoint highest;
 };
 
-// The capacitor's inputs in order: a Q that is not positive (other than 0),
-// a series resistance without a positive frequency, a negative stray
-// capacitance, coupling turns below 0 or above 1000, or a receiver resistance
-// that is not positive give false and an English sentence in *why.
+// Why the circuit's inputs are refused, checked in this order.
+enum class CircuitProblem {
+    None,
+    CapacitorQ,       // a Q that is not a positive number (0 is lossless)
+    SeriesOhm,        // a series resistance below 0 or not finite
+    SeriesFrequency,  // a series resistance without a positive frequency
+    QAndSeries,       // both a Q and a series resistance
+    Stray,            // a stray capacitance below 0 or not finite
+    CouplingTurns,    // coupling turns below 0 or above 1000
+    ReceiverOhm,      // a coupled receiver whose resistance is not positive
+};
+
+CircuitProblem CheckCircuit(const CircuitInputs &circuit);
+
+// The same; false and an English sentence in *why when refused, *why
+// cleared when taken.
 bool CheckCircuitInputs(const CircuitInputs &circuit, std::string *why);
 
 // The circuit at one tuned point of the model (tuned with C + stray; its
