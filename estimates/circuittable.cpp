@@ -9,19 +9,20 @@ namespace quadrix {
 
 namespace {
 
+// Numbers compared so that NaN (a field that is not a number) equals NaN.
+bool Same(double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); }
+
 bool SameCircuit(const physics::CircuitInputs &a, const physics::CircuitInputs &b)
 {
-    return a.capacitorQ == b.capacitorQ && a.capacitorSeriesOhm == b.capacitorSeriesOhm &&
-           a.capacitorAtFrequencyHz == b.capacitorAtFrequencyHz && a.strayPF == b.strayPF &&
-           a.couplingTurns == b.couplingTurns && a.receiverOhm == b.receiverOhm;
+    return Same(a.capacitorQ, b.capacitorQ) && Same(a.capacitorSeriesOhm, b.capacitorSeriesOhm) &&
+           Same(a.capacitorAtFrequencyHz, b.capacitorAtFrequencyHz) && Same(a.strayPF, b.strayPF) &&
+           a.couplingTurns == b.couplingTurns && Same(a.receiverOhm, b.receiverOhm);
 }
 
 bool SameResonance(const measure::Resonance &a, const measure::Resonance &b)
 {
-    // The fields are compared as numbers that may be NaN: NaN equals NaN here.
-    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-    return a.kind == b.kind && same(a.frequencyHz, b.frequencyHz) && same(a.resistanceOhm, b.resistanceOhm) &&
-           same(a.q, b.q) && a.qFrom == b.qFrom;
+    return a.kind == b.kind && Same(a.frequencyHz, b.frequencyHz) && Same(a.resistanceOhm, b.resistanceOhm) &&
+           Same(a.q, b.q) && a.qFrom == b.qFrom;
 }
 
 } // namespace
@@ -29,7 +30,7 @@ bool SameResonance(const measure::Resonance &a, const measure::Resonance &b)
 bool SameRequest(const CircuitRequest &a, const CircuitRequest &b)
 {
     if (!SameInputs(a.inputs, b.inputs) || !SameCircuit(a.circuit, b.circuit) || a.measured != b.measured ||
-        a.measurementName != b.measurementName || a.capacitorPF != b.capacitorPF ||
+        a.measurementName != b.measurementName || !Same(a.capacitorPF, b.capacitorPF) ||
         a.resonances.size() != b.resonances.size())
         return false;
     for (std::size_t i = 0; i < a.resonances.size(); ++i) {
