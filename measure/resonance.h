@@ -4,7 +4,8 @@
 // Going up in frequency, a reactance that turns from inductive to capacitive
 // is a parallel resonance (|Z| at a peak), one that turns from capacitive to
 // inductive a series resonance (|Z| at a dip); Foster's reactance theorem
-// allows no other way for a passive port. The frequency is where the
+// (R. M. Foster, "A reactance theorem", Bell System Technical Journal 3,
+// 1924) allows no other way for a passive port. The frequency is where the
 // quantity that runs straight through the resonance is zero: the susceptance
 // B = ωC − 1/(ωL) of a parallel one, the reactance X = ωL − 1/(ωC) of a
 // series one, taken linearly between the two samples around it.
