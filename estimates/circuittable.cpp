@@ -82,7 +82,8 @@ std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, int langua
             add("Q caricato", "Loaded Q", "", p.qLoaded);
             add("Larghezza di banda caricata (-3 dB)", "Loaded bandwidth (-3 dB)", "kHz", p.bandwidthLoadedKHz);
             add("Altezza efficace 2\u03c0NA/\u03bb", "Effective height 2\u03c0NA/\u03bb", "m", p.effectiveHeightM);
-            add(coupled ? "Tensione al ricevitore con 1 \u00b5V/m" : "Tensione ai capi del condensatore con 1 \u00b5V/m",
+            add(coupled ? "Tensione al ricevitore con 1 \u00b5V/m"
+                        : "Tensione ai capi del condensatore con 1 \u00b5V/m",
                 coupled ? "Receiver voltage at 1 \u00b5V/m" : "Voltage across the capacitor at 1 \u00b5V/m", "\u00b5V",
                 p.receiverMicrovoltsPerMicrovoltPerMetre);
             add(coupled ? "Tensione al ricevitore con 1 mV/m" : "Tensione ai capi del condensatore con 1 mV/m",
@@ -103,8 +104,8 @@ std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, int langua
         heading("Misura: " + result.request.measurementName, "Measurement: " + result.request.measurementName);
         for (const measure::Resonance &r : result.request.resonances) {
             const bool parallel = r.kind == measure::ResonanceKind::Parallel;
-            add(parallel ? "Risonanza parallela" : "Risonanza serie", parallel ? "Parallel resonance" : "Series resonance",
-                "kHz", r.frequencyHz / 1000);
+            add(parallel ? "Risonanza parallela" : "Risonanza serie",
+                parallel ? "Parallel resonance" : "Series resonance", "kHz", r.frequencyHz / 1000);
             add("Resistenza alla risonanza", "Resistance at resonance", "\u03a9", r.resistanceOhm);
             add(r.qFrom == measure::QSource::Bandwidth ? "Q misurato (larghezza a -3 dB)"
                                                        : "Q misurato (pendenza della reattanza)",
