@@ -23,7 +23,7 @@ std::string JsonNumber(double value)
 
 namespace {
 
-using Members = std::vector<std::pair<const char *, std::string>>;
+using Members = std::vector<std::pair<std::string, std::string>>;
 
 std::string Object(const Members &members, const std::string &indent)
 {
@@ -35,16 +35,17 @@ std::string Object(const Members &members, const std::string &indent)
     return out + indent + "}";
 }
 
-std::string Point(const physics::TuningPoint &p)
+std::string Point(const physics::TuningPoint &p, const Members &more)
 {
-    return Object({{"capacitance_pF", JsonNumber(p.capacitancePF)},
-                   {"frequency_kHz", JsonNumber(p.frequencyKHz)},
-                   {"ac_resistance_ohm", JsonNumber(p.acResistanceOhm)},
-                   {"radiation_resistance_ohm", JsonNumber(p.radiationResistanceOhm)},
-                   {"q", JsonNumber(p.q)},
-                   {"bandwidth_kHz", JsonNumber(p.bandwidthKHz)},
-                   {"small_loop", p.smallLoop ? "true" : "false"}},
-                  "  ");
+    Members members{{"capacitance_pF", JsonNumber(p.capacitancePF)},
+                    {"frequency_kHz", JsonNumber(p.frequencyKHz)},
+                    {"ac_resistance_ohm", JsonNumber(p.acResistanceOhm)},
+                    {"radiation_resistance_ohm", JsonNumber(p.radiationResistanceOhm)},
+                    {"q", JsonNumber(p.q)},
+                    {"bandwidth_kHz", JsonNumber(p.bandwidthKHz)},
+                    {"small_loop", p.smallLoop ? "true" : "false"}};
+    members.insert(members.end(), more.begin(), more.end());
+    return Object(members, "  ");
 }
 
 // A JSON string of plain text: quotes, backslashes and control characters
@@ -81,19 +82,21 @@ std::string Warnings(const std::vector<physics::RefinedWarning> &warnings)
 
 } // namespace
 
-std::string RefinedJson(const physics::RefinedFigures &f)
+std::string RefinedJson(const physics::RefinedFigures &f) { return RefinedJson(f, {}); }
+
+std::string RefinedJson(const physics::RefinedFigures &f, const JsonMore &more)
 {
-    return Object({{"inductance_uH", JsonNumber(f.inductanceUH)},
-                   {"inductance_hf_uH", JsonNumber(f.inductanceHfUH)},
-                   {"self_capacitance_pF", JsonNumber(f.selfCapacitancePF)},
-                   {"self_resonance_kHz", JsonNumber(f.selfResonanceKHz)},
-                   {"wire_length_m", JsonNumber(f.wireLengthM)},
-                   {"dc_resistance_ohm", JsonNumber(f.dcResistanceOhm)},
-                   {"lowest", Point(f.lowest)},
-                   {"highest", Point(f.highest)},
-                   {"warnings", Warnings(f.warnings)}},
-                  "") +
-           "\n";
+    Members members{{"inductance_uH", JsonNumber(f.inductanceUH)},
+                    {"inductance_hf_uH", JsonNumber(f.inductanceHfUH)},
+                    {"self_capacitance_pF", JsonNumber(f.selfCapacitancePF)},
+                    {"self_resonance_kHz", JsonNumber(f.selfResonanceKHz)},
+                    {"wire_length_m", JsonNumber(f.wireLengthM)},
+                    {"dc_resistance_ohm", JsonNumber(f.dcResistanceOhm)},
+                    {"lowest", Point(f.lowest, more.lowest)},
+                    {"highest", Point(f.highest, more.highest)},
+                    {"warnings", Warnings(f.warnings)}};
+    members.insert(members.end(), more.object.begin(), more.object.end());
+    return Object(members, "") + "\n";
 }
 
 } // namespace quadrix

@@ -8,8 +8,9 @@
 #
 # SECONDS is the time per target (default 60, or FUZZ_SECONDS); a campaign of
 # ten minutes per target is `scripts/fuzz.sh 600`. TARGETs are reader_fuzz,
-# numbers_fuzz, roundtrip_fuzz and refined_fuzz (default: all). FUZZ_SANITIZE=0 builds
-# without sanitizers (to measure the speed of the targets themselves).
+# numbers_fuzz, roundtrip_fuzz, refined_fuzz and touchstone_fuzz (default:
+# all). FUZZ_SANITIZE=0 builds without sanitizers (to measure the speed of
+# the targets themselves).
 # Exits non-zero when a target finds a crash, a leak or undefined behaviour;
 # what it found is kept under the build folder's fuzz-artifacts/.
 set -euo pipefail
@@ -19,7 +20,7 @@ bash scripts/deps.sh
 seconds="${1:-${FUZZ_SECONDS:-60}}"
 [ "$#" -gt 0 ] && shift
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz refined_fuzz)
+[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz refined_fuzz touchstone_fuzz)
 sanitize="${FUZZ_SANITIZE:-1}"
 if [ "$sanitize" = 1 ]; then
   build="${FUZZ_BUILD_DIR:-build-fuzz}"

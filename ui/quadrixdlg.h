@@ -37,6 +37,7 @@ class QWidget;
 namespace quadrix {
 
 class CRefinedDlg;
+class MeasureControl;
 class Platform;
 class RefinedRunner;
 
@@ -226,6 +227,8 @@ public:
     void AddRefinedCurveItem(QMenu *menu);
     CRefinedDlg *RefinedWindow() const;
     RefinedRunner *Refined() const { return m_refinedRunner; }
+    // The loop in its circuit and on the bench (ui/measure).
+    MeasureControl *Measure() const { return m_measure; }
 
 private:
     void ShowRefinedFigures();
@@ -240,6 +243,7 @@ private:
     QPointer<CRefinedDlg> m_refinedDlg;
     RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
     bool m_bRefinedCurve = false;
+    MeasureControl *m_measure = nullptr; // a child of the dialog, made with the window
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);
