@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "cli/designcli.h"
 #include "cli/graphfile.h"
 #include "cli/pdfprint.h"
 #include "cli/refinedcli.h"
@@ -27,6 +28,10 @@ constexpr const char *kUsage =
     "              [--refined] [--nec FILE]\n"
     "              [--graph FILE [--size WxH] [--refined-curve]]\n"
     "              [--curve-csv FILE]\n"
+    "  quadrix-cli --design --band LO-HI --cmax PF --cmin PF [--stray PF]\n"
+    "              [--max-edge CM] [--max-wire M] [--wires MM,...] [--margin PCT]\n"
+    "              [--self-resonance RATIO] [--rank signal|least-signal|wire|edge]\n"
+    "              [--top N] [--json]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -71,7 +76,10 @@ constexpr const char *kUsage =
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
     "written, the printing failed or the refined model cannot take the loop\n"
-    "(the message is on standard error), 2 a wrong command line.\n";
+    "(the message is on standard error), 2 a wrong command line.\n"
+    "\n"
+    "The third form searches the loops that cover a band with a capacitor;\n"
+    "quadrix-cli --design --help tells its options.\n";
 
 struct InputOption {
     const char *name;
@@ -248,6 +256,8 @@ int PrintPdf(const std::string &report, const std::string &path, std::ostream &e
 
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (WantsDesign(args))
+        return RunDesignCli(args, out, err);
     Options options;
     int language = 0;
     std::optional<std::string> problem = Parse(args, options);
