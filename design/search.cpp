@@ -123,16 +123,36 @@ Sized SizeEdgeFor(Geometry &g, const Request &r, const Calibration &cal, double 
         const double target = lo > hi ? std::sqrt(lo * hi) : std::exp(std::log(lo) + kAim * std::log(hi / lo));
         return std::log(cal.inductance * ScreenInductanceH(t)) - std::log(target);
     };
+    // h is smooth in ln a: regula falsi (the Illinois variant) settles it in
+    // a few steps, well within the edge's rounding.
     double a = std::log(minEdge), b = std::log(r.maxEdgeCm);
-    if (aim(std::exp(a), nullptr) > 0)
+    double ha = aim(std::exp(a), nullptr), hb = aim(std::exp(b), nullptr);
+    if (ha > 0)
         return Sized::TooMuch;  // the least edge already has too much inductance
-    if (aim(std::exp(b), nullptr) < 0)
+    if (hb < 0)
         return Sized::TooLittle;
-    for (int i = 0; i < 24; ++i) {
-        const double m = 0.5 * (a + b);
-        (aim(std::exp(m), nullptr) < 0 ? a : b) = m;
+    double root = a;
+    int side = 0;
+    for (int i = 0; i < 30 && b - a > 1e-4; ++i) {
+        root = (a * hb - b * ha) / (hb - ha);
+        const double h = aim(std::exp(root), nullptr);
+        if (h == 0)
+            break;
+        if (h < 0) {
+            a = root;
+            ha = h;
+            if (side == -1)
+                hb /= 2;
+            side = -1;
+        } else {
+            b = root;
+            hb = h;
+            if (side == 1)
+                ha /= 2;
+            side = 1;
+        }
     }
-    double edge = std::round(std::exp(0.5 * (a + b)) / kEdgeStepCm) * kEdgeStepCm;
+    double edge = std::round(std::exp(root) / kEdgeStepCm) * kEdgeStepCm;
     edge = std::clamp(edge, std::ceil(minEdge / kEdgeStepCm) * kEdgeStepCm, r.maxEdgeCm);
     g.edgeCm = edge;
     aim(edge, miss);
