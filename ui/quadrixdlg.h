@@ -15,6 +15,7 @@
 #include "ui/fieldface.h"
 #include "ui/idlerefresh.h"
 #include "ui/language.h"
+#include "ui/design/formundo.h"
 #include "ui/widgetform.h"
 
 #include <QDialog>
@@ -37,6 +38,7 @@ class QWidget;
 namespace quadrix {
 
 class CRefinedDlg;
+class DesignController;
 class Platform;
 class RefinedRunner;
 
@@ -240,6 +242,23 @@ private:
     QPointer<CRefinedDlg> m_refinedDlg;
     RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
     bool m_bRefinedCurve = false;
+
+    // ---- design from a band, undo of whole-form fills (quadrixdlg_design.cpp) ----
+public:
+    // "Progetto da banda...": opens (or raises) the design window.
+    void OnViewDesign();
+    DesignController *Design() const { return m_design; }
+    // Writes a design's six inputs and runs the three calculations; the
+    // form before can be brought back by UndoFill.
+    void UseDesign(const std::vector<std::string> &inputTexts);
+    // Brings back the form as it was before the last whole-form fill (the
+    // example, Open, a design); the key is Ctrl+Shift+Backspace.
+    void UndoFill();
+
+private:
+    void CreateUndoFillShortcut();
+    DesignController *m_design = nullptr; // a child of the dialog
+    FormUndo m_fillUndo;
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);
