@@ -21,7 +21,8 @@
 
 using namespace quadrix::design;
 
-namespace {
+namespace
+{
 
 double ProcessCpuMs()
 {

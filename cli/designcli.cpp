@@ -12,26 +12,26 @@
 #include <map>
 #include <optional>
 
-namespace quadrix {
+namespace quadrix
+{
 
-const char *const kDesignUsage =
-    "  quadrix-cli --design --band LO-HI --cmax PF --cmin PF [--stray PF]\n"
-    "              [--max-edge CM] [--max-wire M] [--wires MM,...] [--margin PCT]\n"
-    "              [--self-resonance RATIO] [--rank signal|least-signal|wire|edge]\n"
-    "              [--top N] [--json]\n";
+const char *const kDesignUsage = "  quadrix-cli --design --band LO-HI --cmax PF --cmin PF [--stray PF]\n"
+                                 "              [--max-edge CM] [--max-wire M] [--wires MM,...] [--margin PCT]\n"
+                                 "              [--self-resonance RATIO] [--rank signal|least-signal|wire|edge]\n"
+                                 "              [--top N] [--json]\n";
 
-namespace {
+namespace
+{
 
-constexpr const char *kDesignHelp =
-    "--design searches the loops that cover the band LO-HI (kHz) with the\n"
-    "tuning capacitor from --cmin to --cmax (pF), and prints the best as a\n"
-    "table (or one JSON array with --json). The refined model decides: each\n"
-    "loop's own capacitance and inductance, and --stray PF more in parallel\n"
-    "(wiring and receiver input, default 10). Defaults: --max-edge 100 cm,\n"
-    "--max-wire 200 m, --wires AWG 24, 20, 18 and 14, --margin 3 % at each\n"
-    "band edge, --self-resonance 2 (times the band's top), --rank signal (at\n"
-    "mid-band), --top 10. Exit status 1 when no loop covers the band: the\n"
-    "reason is on standard error, the nearest loops on standard output.\n";
+constexpr const char *kDesignHelp = "--design searches the loops that cover the band LO-HI (kHz) with the\n"
+                                    "tuning capacitor from --cmin to --cmax (pF), and prints the best as a\n"
+                                    "table (or one JSON array with --json). The refined model decides: each\n"
+                                    "loop's own capacitance and inductance, and --stray PF more in parallel\n"
+                                    "(wiring and receiver input, default 10). Defaults: --max-edge 100 cm,\n"
+                                    "--max-wire 200 m, --wires AWG 24, 20, 18 and 14, --margin 3 % at each\n"
+                                    "band edge, --self-resonance 2 (times the band's top), --rank signal (at\n"
+                                    "mid-band), --top 10. Exit status 1 when no loop covers the band: the\n"
+                                    "reason is on standard error, the nearest loops on standard output.\n";
 
 // A number as the whole option value: digits, one point, an exponent.
 std::optional<double> Number(const std::string &text)
@@ -92,8 +92,8 @@ std::string Json(const std::vector<design::Design> &designs, const design::Reque
                                           {"bandwidth_mid_kHz", JsonNumber(d.bandwidthMidKHz)},
                                           {"signal_mid_m", JsonNumber(d.signalMidM)},
                                           {"signal_least_m", JsonNumber(d.signalLeastM)},
-                                          {"calc_lowest_kHz", JsonNumber(d.specifiedLoKHz)},
-                                          {"calc_highest_kHz", JsonNumber(d.specifiedHiKHz)},
+                                          {"calc_lowest_kHz", JsonNumber(d.calcLoKHz)},
+                                          {"calc_highest_kHz", JsonNumber(d.calcHiKHz)},
                                           {"refined", Indent(RefinedJson(d.refined), "    ")},
                                       });
         out += i ? ",\n  {\n" : "\n  {\n";
@@ -116,8 +116,9 @@ struct Parsed {
 // An error text when the arguments are wrong.
 std::optional<std::string> Parse(const std::vector<std::string> &args, Parsed &p)
 {
-    static const char *const kValued[] = {"--band", "--cmax",  "--cmin",           "--stray", "--max-edge", "--max-wire",
-                                          "--wires", "--margin", "--self-resonance", "--rank",  "--top"};
+    static const char *const kValued[] = {"--band",           "--cmax",     "--cmin",  "--stray",
+                                          "--max-edge",       "--max-wire", "--wires", "--margin",
+                                          "--self-resonance", "--rank",     "--top"};
     std::map<std::string, std::string> values;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -165,14 +166,14 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Parsed &p
         return "--band takes LO-HI in kHz, not '" + band + "'";
     r.bandLoKHz = *lo;
     r.bandHiKHz = *hi;
-    for (const auto &[name, into] : std::initializer_list<std::pair<const char *, double *>>{
-             {"--cmax", &r.cmaxPF},
-             {"--cmin", &r.cminPF},
-             {"--stray", &r.strayPF},
-             {"--max-edge", &r.maxEdgeCm},
-             {"--max-wire", &r.maxWireM},
-             {"--margin", &r.marginPct},
-             {"--self-resonance", &r.selfResonanceRatio}})
+    for (const auto &[name, into] :
+         std::initializer_list<std::pair<const char *, double *>>{{"--cmax", &r.cmaxPF},
+                                                                  {"--cmin", &r.cminPF},
+                                                                  {"--stray", &r.strayPF},
+                                                                  {"--max-edge", &r.maxEdgeCm},
+                                                                  {"--max-wire", &r.maxWireM},
+                                                                  {"--margin", &r.marginPct},
+                                                                  {"--self-resonance", &r.selfResonanceRatio}})
         if (auto problem = number(name, *into))
             return problem;
     if (const auto w = values.find("--wires"); w != values.end()) {
@@ -190,8 +191,8 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Parsed &p
     if (const auto t = values.find("--top"); t != values.end()) {
         const std::optional<double> n = Number(t->second);
         if (!n || *n != std::floor(*n) || *n < 1 || *n > design::kMaxTop)
-            return "--top takes a whole number from 1 to " + std::to_string(design::kMaxTop) + ", not '" +
-                   t->second + "'";
+            return "--top takes a whole number from 1 to " + std::to_string(design::kMaxTop) + ", not '" + t->second +
+                   "'";
         r.top = static_cast<int>(*n);
     }
     if (const std::string problem = design::CheckRequest(r); !problem.empty())

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <iterator>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 const std::array<int, 6> kInputFields = {IDC_TURNS, IDC_EDGE, IDC_SPACING, IDC_WIRE_DIAMETER, IDC_CMAX, IDC_CMIN};
 
@@ -26,8 +27,8 @@ std::string ShortNumber(double value, int decimals)
 
 std::vector<std::string> InputTexts(const Geometry &g, double cmaxPF, double cminPF)
 {
-    return {std::to_string(g.turns), ShortNumber(g.edgeCm, 1), ShortNumber(g.spacingMm, 1), ShortNumber(g.wireMm, 3),
-            ShortNumber(cmaxPF, 3), ShortNumber(cminPF, 3)};
+    return {std::to_string(g.turns),  ShortNumber(g.edgeCm, 1), ShortNumber(g.spacingMm, 1),
+            ShortNumber(g.wireMm, 3), ShortNumber(cmaxPF, 3),   ShortNumber(cminPF, 3)};
 }
 
 std::string RankingText(Ranking ranking, int language)
@@ -72,9 +73,13 @@ bool RankingFromKey(const std::string &key, Ranking *ranking)
     return false;
 }
 
-namespace {
+namespace
+{
 
-std::string Range(double lo, double hi, int decimals) { return ShortNumber(lo, decimals) + "–" + ShortNumber(hi, decimals); }
+std::string Range(double lo, double hi, int decimals)
+{
+    return ShortNumber(lo, decimals) + "–" + ShortNumber(hi, decimals);
+}
 
 } // namespace
 
@@ -145,7 +150,8 @@ std::string ShortfallText(const Outcome &o, const Request &r, int language)
     return text + ".";
 }
 
-namespace {
+namespace
+{
 
 std::string Pad(const std::string &text, size_t width, bool left = false)
 {
@@ -165,10 +171,10 @@ std::string DesignTable(const std::vector<Design> &designs)
         const char *title;
         size_t width;
     };
-    static const Column columns[] = {{"turns", 5},        {"edge cm", 7},  {"spacing mm", 10}, {"wire mm", 7},
-                                     {"gauge", 7},        {"wire m", 7},   {"covers kHz", 13}, {"Q lo", 6},
-                                     {"Q mid", 6},        {"Q hi", 6},     {"BW kHz", 7},      {"SRF kHz", 8},
-                                     {"signal m", 9},     {"calc kHz", 13}};
+    static const Column columns[] = {{"turns", 5},    {"edge cm", 7},  {"spacing mm", 10}, {"wire mm", 7},
+                                     {"gauge", 7},    {"wire m", 7},   {"covers kHz", 13}, {"Q lo", 6},
+                                     {"Q mid", 6},    {"Q hi", 6},     {"BW kHz", 7},      {"SRF kHz", 8},
+                                     {"signal m", 9}, {"calc kHz", 13}};
     std::string out;
     for (const Column &c : columns)
         out += (&c == columns ? "" : "  ") + Pad(c.title, c.width, &c == columns + 4);
@@ -188,9 +194,7 @@ std::string DesignTable(const std::vector<Design> &designs)
             FormatFixed(d.bandwidthMidKHz, 2),
             FormatFixed(d.refined.selfResonanceKHz, 0),
             FormatFixed(d.signalMidM, 3),
-            std::isfinite(d.specifiedLoKHz) && std::isfinite(d.specifiedHiKHz)
-                ? Range(d.specifiedLoKHz, d.specifiedHiKHz, 0)
-                : "-",
+            std::isfinite(d.calcLoKHz) && std::isfinite(d.calcHiKHz) ? Range(d.calcLoKHz, d.calcHiKHz, 0) : "-",
         };
         for (size_t i = 0; i < std::size(cells); ++i)
             out += (i ? "  " : "") + Pad(cells[i].empty() ? "-" : cells[i], columns[i].width, i == 4);

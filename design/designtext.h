@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 // The main window's six inputs, in the order of InputTexts.
 extern const std::array<int, 6> kInputFields;

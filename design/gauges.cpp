@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
-namespace {
+namespace
+{
 
 std::vector<WireSize> MakeTable()
 {

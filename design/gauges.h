@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 struct WireSize {
     double mm = 0;
-    std::string name;  // "AWG 20", "SWG 18"
+    std::string name; // "AWG 20", "SWG 18"
     bool preselected = false;
 };
 

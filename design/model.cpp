@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
-namespace {
+namespace
+{
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.141592653589793;
 } // namespace
@@ -16,7 +18,10 @@ physics::LoopGeometry ToPhysics(const Geometry &g)
     return {g.turns, g.edgeCm / 100, g.spacingMm / 1000, g.wireMm / 1000};
 }
 
-bool ModelTakes(const Geometry &g) { return physics::ModelTakes(ToPhysics(g)); }
+bool ModelTakes(const Geometry &g)
+{
+    return physics::ModelTakes(ToPhysics(g));
+}
 
 RefinedLoop::RefinedLoop(const Geometry &g) : m_model(std::make_unique<physics::LoopModel>(ToPhysics(g))) {}
 
@@ -27,10 +32,22 @@ bool RefinedLoop::Valid() const
     return std::isfinite(m_model->LowFrequencyInductanceH()) && std::isfinite(m_model->SelfCapacitanceF());
 }
 
-double RefinedLoop::InductanceH(double frequencyHz) const { return m_model->InductanceH(frequencyHz); }
-double RefinedLoop::SelfCapacitancePF() const { return m_model->SelfCapacitanceF() * 1e12; }
-double RefinedLoop::SelfResonanceKHz() const { return m_model->SelfResonanceHz() / 1000; }
-double RefinedLoop::WireLengthM() const { return m_model->WireLengthM(); }
+double RefinedLoop::InductanceH(double frequencyHz) const
+{
+    return m_model->InductanceH(frequencyHz);
+}
+double RefinedLoop::SelfCapacitancePF() const
+{
+    return m_model->SelfCapacitanceF() * 1e12;
+}
+double RefinedLoop::SelfResonanceKHz() const
+{
+    return m_model->SelfResonanceHz() / 1000;
+}
+double RefinedLoop::WireLengthM() const
+{
+    return m_model->WireLengthM();
+}
 
 double RefinedLoop::TunedKHz(double tuningPF, double strayPF) const
 {

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 struct Geometry {
     int turns = 0;
@@ -25,14 +26,15 @@ physics::LoopGeometry ToPhysics(const Geometry &g);
 // edge against the wire).
 bool ModelTakes(const Geometry &g);
 
-class RefinedLoop {
+class RefinedLoop
+{
 public:
     explicit RefinedLoop(const Geometry &g);
     ~RefinedLoop();
     RefinedLoop(const RefinedLoop &) = delete;
     RefinedLoop &operator=(const RefinedLoop &) = delete;
 
-    bool Valid() const;                         // finite inductance and self-capacitance
+    bool Valid() const; // finite inductance and self-capacitance
     double InductanceH(double frequencyHz) const;
     double SelfCapacitancePF() const;
     double SelfResonanceKHz() const;

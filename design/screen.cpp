@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
-namespace {
+namespace
+{
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kMu0 = 4e-7 * kPi;
 constexpr double kLight = 299792458.0;
 constexpr double kEpsilon0 = 1.0 / (kMu0 * kLight * kLight);
-constexpr double kRho = 1.7241e-8;  // copper, Ω·m
+constexpr double kRho = 1.7241e-8; // copper, Ω·m
 
 // Mutual inductance of two parallel filaments of length l, side by side at
 // the distance d (Rosa): μ0/2π·(l·ln((l + √(l² + d²))/d) − √(l² + d²) + d).

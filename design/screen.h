@@ -7,7 +7,8 @@
 
 #include "design/model.h"
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 // Inductance (H, high frequency: current on the wire's surface) of N coaxial
 // square turns of side a, s apart: the partial inductances of the straight

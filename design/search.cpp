@@ -17,9 +17,11 @@
 #include <tuple>
 #include <utility>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
-namespace {
+namespace
+{
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.141592653589793;
@@ -45,7 +47,10 @@ constexpr size_t kBatch = 2;
 // With nothing covering, the nearest loops figured to say why.
 constexpr int kNearest = 4;
 
-bool Finite(double x) { return std::isfinite(x); }
+bool Finite(double x)
+{
+    return std::isfinite(x);
+}
 
 // The inductance range (H) the band allows with `parallelPF` in parallel.
 std::pair<double, double> InductanceRange(const Request &r, double parallelPF)
@@ -63,8 +68,8 @@ struct Calibration {
 
 struct Candidate {
     Geometry geometry;
-    double score = 0;      // the ranking's figure by the closed forms
-    double miss = 0;       // how far the band is missed when the closed forms say it cannot be covered (0: it can)
+    double score = 0; // the ranking's figure by the closed forms
+    double miss = 0;  // how far the band is missed when the closed forms say it cannot be covered (0: it can)
 };
 
 double Score(const Geometry &g, double inductanceH, const Request &r)
@@ -128,7 +133,7 @@ Sized SizeEdgeFor(Geometry &g, const Request &r, const Calibration &cal, double 
     double a = std::log(minEdge), b = std::log(r.maxEdgeCm);
     double ha = aim(std::exp(a), nullptr), hb = aim(std::exp(b), nullptr);
     if (ha > 0)
-        return Sized::TooMuch;  // the least edge already has too much inductance
+        return Sized::TooMuch; // the least edge already has too much inductance
     if (hb < 0)
         return Sized::TooLittle;
     double root = a;
@@ -173,13 +178,13 @@ std::vector<Candidate> Screen(const Request &r)
     const double fHiHz = r.bandHiKHz * 1e3;
     for (double d : r.wiresMm)
         for (double ratio : kSpacingRatios) {
-            const double s = std::ceil(d * ratio * 10 - 1e-9) / 10;  // tenths of a millimetre
+            const double s = std::ceil(d * ratio * 10 - 1e-9) / 10; // tenths of a millimetre
             for (int n = 1; n <= physics::kMaxTurns; ++n) {
                 Candidate c;
                 c.geometry = {n, 0, s, d};
                 const Sized sized = SizeEdgeFor(c.geometry, r, Calibration(), &c.miss);
                 if (sized == Sized::TooMuch)
-                    break;  // more turns only bring more
+                    break; // more turns only bring more
                 if (sized != Sized::Fits)
                     continue;
                 const Geometry &g = c.geometry;
@@ -215,7 +220,7 @@ double Miss(const Design &d, const Request &r)
     return miss;
 }
 
-std::pair<double, double> SpecifiedRange(const Geometry &g, double cmaxPF, double cminPF)
+std::pair<double, double> CalcRange(const Geometry &g, double cmaxPF, double cminPF)
 {
     MemoryLoopForm form;
     const std::vector<std::string> texts = InputTexts(g, cmaxPF, cminPF);
@@ -257,9 +262,18 @@ std::string CheckRequest(const Request &r)
     return std::string();
 }
 
-double TargetLoKHz(const Request &r) { return r.bandLoKHz * (1 - r.marginPct / 100); }
-double TargetHiKHz(const Request &r) { return r.bandHiKHz * (1 + r.marginPct / 100); }
-double MidBandKHz(const Request &r) { return std::sqrt(r.bandLoKHz * r.bandHiKHz); }
+double TargetLoKHz(const Request &r)
+{
+    return r.bandLoKHz * (1 - r.marginPct / 100);
+}
+double TargetHiKHz(const Request &r)
+{
+    return r.bandHiKHz * (1 + r.marginPct / 100);
+}
+double MidBandKHz(const Request &r)
+{
+    return std::sqrt(r.bandLoKHz * r.bandHiKHz);
+}
 
 double MaxParallelPF(const Request &r)
 {
@@ -288,7 +302,7 @@ Design Evaluate(const Geometry &g, const RefinedLoop &loop, const Request &r)
     d.signalMidM = SignalM(g, d.qMid, mid);
     d.signalLeastM = std::min({SignalM(g, d.qLo, lo), d.signalMidM, SignalM(g, d.qHi, hi)});
     d.covers = Miss(d, r) == 0;
-    std::tie(d.specifiedLoKHz, d.specifiedHiKHz) = SpecifiedRange(g, r.cmaxPF, r.cminPF);
+    std::tie(d.calcLoKHz, d.calcHiKHz) = CalcRange(g, r.cmaxPF, r.cminPF);
     return d;
 }
 
@@ -320,10 +334,10 @@ Outcome Search(const Request &r, const Observer &observer)
     const int budget = std::min(r.maxEvaluations, static_cast<int>(2 * candidates.size()));
     const bool bySignal = r.ranking == Ranking::SignalMid || r.ranking == Ranking::SignalLeast;
     std::map<std::pair<double, double>, Calibration> calibrations;
-    std::map<std::pair<double, double>, int> perFamily;  // covering designs of each wire and spacing
+    std::map<std::pair<double, double>, int> perFamily; // covering designs of each wire and spacing
     std::vector<Design> covering, missing;
-    std::vector<std::tuple<int, double, double, double>> seen;  // turns, spacing, wire, edge
-    std::vector<std::pair<size_t, Geometry>> retries;           // candidate, resized loop
+    std::vector<std::tuple<int, double, double, double>> seen; // turns, spacing, wire, edge
+    std::vector<std::pair<size_t, Geometry>> retries;          // candidate, resized loop
     const auto report = [&] {
         if (observer.progress)
             observer.progress(out.evaluations, budget);
@@ -344,8 +358,7 @@ Outcome Search(const Request &r, const Observer &observer)
             seen.push_back(id);
             batch.emplace_back(index, g);
         };
-        while (!retries.empty() && batch.size() < width &&
-               out.evaluations + static_cast<int>(batch.size()) < budget) {
+        while (!retries.empty() && batch.size() < width && out.evaluations + static_cast<int>(batch.size()) < budget) {
             take(retries.front().first, retries.front().second);
             retries.erase(retries.begin());
         }

@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-namespace quadrix::design {
+namespace quadrix::design
+{
 
 enum class Ranking {
     SignalMid,    // the signal at mid-band, highest first (default)
@@ -41,16 +42,16 @@ struct Request {
     double bandHiKHz = 0;
     double cmaxPF = 0;
     double cminPF = 0;
-    double strayPF = 10;                 // wiring and receiver input, in parallel with the capacitor
+    double strayPF = 10; // wiring and receiver input, in parallel with the capacitor
     double maxEdgeCm = 100;
     std::vector<double> wiresMm = DefaultWiresMm();
     double maxWireM = 200;
-    double marginPct = 3;                // at each band edge
-    double selfResonanceRatio = 2;       // least self-resonance over the band's top
+    double marginPct = 3;          // at each band edge
+    double selfResonanceRatio = 2; // least self-resonance over the band's top
     int top = 10;
     Ranking ranking = Ranking::SignalMid;
-    int maxEvaluations = 80;             // refined-model loops at most
-    int threads = 2;                     // 1: figure the loops one by one; 2: two at a time
+    int maxEvaluations = 80; // refined-model loops at most
+    int threads = 2;         // 1: figure the loops one by one; 2: two at a time
 };
 
 inline constexpr int kMaxTop = 100;
@@ -73,16 +74,16 @@ double MaxParallelPF(const Request &request);
 
 struct Design {
     Geometry geometry;
-    std::string gauge;                   // "AWG 20", or empty
-    physics::RefinedFigures refined;     // with the stray capacitance in parallel
-    double qLo = 0, qMid = 0, qHi = 0;   // at the band's lowest, middle and highest frequency
-    double bandwidthMidKHz = 0;          // −3 dB at mid-band
-    double signalMidM = 0;               // Q·2πNA/λ at mid-band
-    double signalLeastM = 0;             // its least over the band's ends and middle
-    bool covers = false;                 // the band with the margins, self-resonance far enough
+    std::string gauge;                 // "AWG 20", or empty
+    physics::RefinedFigures refined;   // with the stray capacitance in parallel
+    double qLo = 0, qMid = 0, qHi = 0; // at the band's lowest, middle and highest frequency
+    double bandwidthMidKHz = 0;        // −3 dB at mid-band
+    double signalMidM = 0;             // Q·2πNA/λ at mid-band
+    double signalLeastM = 0;           // its least over the band's ends and middle
+    bool covers = false;               // the band with the margins, self-resonance far enough
     // The loop calculations' "real" range for the same six inputs (kHz;
     // NaN when they give none).
-    double specifiedLoKHz = 0, specifiedHiKHz = 0;
+    double calcLoKHz = 0, calcHiKHz = 0;
 
     double CoveredLoKHz() const { return refined.lowest.frequencyKHz; }
     double CoveredHiKHz() const { return refined.highest.frequencyKHz; }
@@ -98,28 +99,28 @@ Design Evaluate(const Geometry &geometry, const RefinedLoop &loop, const Request
 bool RanksBefore(const Design &a, const Design &b, Ranking ranking);
 
 enum class Shortfall {
-    None,              // designs were found
-    Invalid,           // the request cannot be searched (CheckRequest)
-    CapacitorRatio,    // the capacitor's range alone is too narrow
-    Stray,             // the stray capacitance alone uses up what may be in parallel
-    LoopCapacitance,   // every loop within the limits brings too much capacitance of its own
-    SelfResonance,     // loops cover, but too close to their self-resonance
-    Limits,            // no loop within the limits has the inductance needed
+    None,            // designs were found
+    Invalid,         // the request cannot be searched (CheckRequest)
+    CapacitorRatio,  // the capacitor's range alone is too narrow
+    Stray,           // the stray capacitance alone uses up what may be in parallel
+    LoopCapacitance, // every loop within the limits brings too much capacitance of its own
+    SelfResonance,   // loops cover, but too close to their self-resonance
+    Limits,          // no loop within the limits has the inductance needed
     Cancelled,
 };
 
 struct Outcome {
-    std::vector<Design> designs;   // covering designs, ranked, at most `top`
-    std::vector<Design> nearest;   // when none covers: the nearest, best first
+    std::vector<Design> designs; // covering designs, ranked, at most `top`
+    std::vector<Design> nearest; // when none covers: the nearest, best first
     Shortfall shortfall = Shortfall::None;
-    std::string invalid;           // the reason of Shortfall::Invalid
-    int candidates = 0;            // loops the closed forms kept
-    int evaluations = 0;           // refined-model loops built
+    std::string invalid; // the reason of Shortfall::Invalid
+    int candidates = 0;  // loops the closed forms kept
+    int evaluations = 0; // refined-model loops built
 };
 
 struct Observer {
-    std::function<void(const Design &)> found;            // each covering design as it is found
-    std::function<void(int done, int total)> progress;    // refined evaluations done of at most total
+    std::function<void(const Design &)> found;         // each covering design as it is found
+    std::function<void(int done, int total)> progress; // refined evaluations done of at most total
     const std::atomic<bool> *cancel = nullptr;
 };
 

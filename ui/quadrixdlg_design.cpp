@@ -11,7 +11,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-namespace quadrix {
+namespace quadrix
+{
 
 void CQuadrixDlg::OnViewDesign()
 {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-namespace quadrix::test {
-namespace {
+namespace quadrix::test
+{
+namespace
+{
 
 const Args kTropical = {"--design", "--band", "2300-5060", "--cmax", "150", "--cmin", "7", "--top", "2"};
 
@@ -39,7 +41,7 @@ TEST(CliDesign, NoDesignGivesTheReasonAndExitOne)
     EXPECT_EQ(run.err.rfind("quadrix-cli: The capacitor's range 7–150 pF cannot cover 2300–5060 kHz", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("the best design reaches "), std::string::npos);
-    EXPECT_EQ(run.out.rfind("turns  edge cm", 0), 0u);  // the nearest loops
+    EXPECT_EQ(run.out.rfind("turns  edge cm", 0), 0u); // the nearest loops
 
     const CliRun json = Cli({"--design", "--band", "530-1700", "--cmax", "365", "--cmin", "120", "--json"});
     EXPECT_EQ(json.status, 1);
@@ -61,7 +63,8 @@ TEST(CliDesign, WrongCommandLines)
          "--wires takes diameters in mm separated by commas"},
         {{"--design", "--band", "1-2", "--cmax", "150", "--cmin", "7", "--top", "2.5"}, "--top takes a whole number"},
         {{"--design", "--band", "1-2", "--cmax", "150", "--cmin", "7", "--rank", "best"}, "--rank takes signal"},
-        {{"--design", "--band", "1-2", "--cmax", "150", "--cmin", "7", "--turns", "3"}, "--design does not take --turns"},
+        {{"--design", "--band", "1-2", "--cmax", "150", "--cmin", "7", "--turns", "3"},
+         "--design does not take --turns"},
         {{"--design", "--band", "1-2", "--cmax", "150", "--cmin", "7", "--cmin", "8"}, "option --cmin given more"},
         {{"--design", "--json=1", "--band", "1-2", "--cmax", "150", "--cmin", "7"}, "--json takes no value"},
     };

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quadrix::design {
-namespace {
+namespace quadrix::design
+{
+namespace
+{
 
 TEST(DesignText, InputTextsReadBackToTheSameNumbers)
 {
@@ -27,7 +29,8 @@ TEST(DesignText, ShortNumbers)
         double value;
         int decimals;
         const char *text;
-    } cases[] = {{365, 3, "365"}, {0.5, 1, "0.5"}, {-0.0001, 2, "0"}, {1700, 0, "1700"}, {2.06, 1, "2.1"}, {NAN, 1, ""}};
+    } cases[] = {{365, 3, "365"},   {0.5, 1, "0.5"},  {-0.0001, 2, "0"},
+                 {1700, 0, "1700"}, {2.06, 1, "2.1"}, {NAN, 1, ""}};
     for (const auto &c : cases)
         EXPECT_EQ(ShortNumber(c.value, c.decimals), c.text) << c.value;
 }
@@ -53,7 +56,7 @@ TEST(DesignText, TableHasAHeaderAndALinePerDesign)
     d.gauge = "AWG 14";
     d.refined.lowest.frequencyKHz = 2024.4;
     d.refined.highest.frequencyKHz = 5390.2;
-    d.specifiedLoKHz = NAN;
+    d.calcLoKHz = NAN;
     const std::string table = DesignTable({d, d});
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3);
     EXPECT_NE(table.find("2024–5390"), std::string::npos);

@@ -25,7 +25,8 @@
 
 using namespace quadrix;
 
-class DesignWindowTest : public QObject {
+class DesignWindowTest : public QObject
+{
     Q_OBJECT
 
     test::FakePlatform platform;
@@ -83,7 +84,7 @@ private Q_SLOTS:
         for (QWidget *w : std::initializer_list<QWidget *>{Window()->Table(), Window()->Progress(), Window()->Wires(),
                                                            Window()->Top()})
             QVERIFY(!w->accessibleName().isEmpty());
-        QVERIFY(!Window()->Input(4)->toolTip().isEmpty());  // where the stray capacitance comes from
+        QVERIFY(!Window()->Input(4)->toolTip().isEmpty()); // where the stray capacitance comes from
         QCOMPARE(Window()->UseButton()->text(), QStringLiteral("Usa questo progetto"));
 
         dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
@@ -94,7 +95,7 @@ private Q_SLOTS:
 
     void searchUseAndUndo()
     {
-        dlg->OnRButtonDown();  // the example: what the design replaces
+        dlg->OnRButtonDown(); // the example: what the design replaces
         OpenWindow();
         AskForTropical(2);
         QTest::mouseClick(Window()->SearchButton(), Qt::LeftButton);
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(Field(IDC_TURNS), QStringLiteral("7"));
         QCOMPARE(Field(IDC_EDGE), QStringLiteral("76"));
         QCOMPARE(Field(IDC_CMAX), QStringLiteral("360"));
-        QVERIFY(Field(IDC_INDUCTANCE).isEmpty());  // the example's fill computed nothing
+        QVERIFY(Field(IDC_INDUCTANCE).isEmpty()); // the example's fill computed nothing
         // One level only: again, nothing changes.
         QTest::keyClick(edgeField, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Field(IDC_TURNS), QStringLiteral("7"));
@@ -161,7 +162,7 @@ private Q_SLOTS:
     void cancelStopsTheSearch()
     {
         OpenWindow();
-        QTest::mouseClick(Window()->SearchButton(), Qt::LeftButton);  // medium wave by default
+        QTest::mouseClick(Window()->SearchButton(), Qt::LeftButton); // medium wave by default
         QTest::mouseClick(Window()->CancelButton(), Qt::LeftButton);
         WaitForTheEnd();
         QVERIFY(!Window()->CancelButton()->isEnabled());

@@ -9,8 +9,10 @@
 
 #include <cmath>
 
-namespace quadrix::design {
-namespace {
+namespace quadrix::design
+{
+namespace
+{
 
 TEST(ScreenInductance, SingleTurnIsTheTextbookSquare)
 {
@@ -21,7 +23,9 @@ TEST(ScreenInductance, SingleTurnIsTheTextbookSquare)
     EXPECT_NEAR(ScreenInductanceH({1, 100, 5, 2}), textbook, 0.002 * textbook);
 }
 
-class ScreenAgainstModel : public ::testing::TestWithParam<Geometry> {};
+class ScreenAgainstModel : public ::testing::TestWithParam<Geometry>
+{
+};
 
 TEST_P(ScreenAgainstModel, InductanceAndCapacitanceNearTheRefinedModel)
 {
@@ -43,8 +47,8 @@ TEST(ScreenLoss, FollowsTheRefinedModelAcrossTheBands)
     for (const Geometry &g : {Geometry{7, 76, 5, 0.5}, Geometry{20, 40, 1.6, 1.024}})
         for (double f : {150e3, 1e6, 5e6}) {
             const RefinedLoop loop(g);
-            const double q = 2 * 3.141592653589793 * f * loop.InductanceH(f) /
-                             (ScreenLossOhm(g, f) + RadiationOhm(g, f));
+            const double q =
+                2 * 3.141592653589793 * f * loop.InductanceH(f) / (ScreenLossOhm(g, f) + RadiationOhm(g, f));
             EXPECT_NEAR(q, loop.QAt(f), 0.15 * loop.QAt(f)) << g.turns << " turns at " << f << " Hz";
         }
 }
@@ -55,7 +59,7 @@ TEST(Gauges, NamesTheCommonWires)
         double mm;
         const char *name;
     } cases[] = {{0.812, "AWG 20"}, {0.811, "AWG 20"}, {1.628, "AWG 14"}, {0.914, "SWG 20"},
-                 {0.255, "AWG 30"}, {2.642, "SWG 12"}, {0.7, ""},        {1.5, ""}};
+                 {0.255, "AWG 30"}, {2.642, "SWG 12"}, {0.7, ""},         {1.5, ""}};
     for (const auto &c : cases)
         EXPECT_EQ(GaugeName(c.mm), c.name) << c.mm;
     for (double mm : DefaultWiresMm())

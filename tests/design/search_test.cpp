@@ -13,8 +13,10 @@
 #include <atomic>
 #include <cmath>
 
-namespace quadrix::design {
-namespace {
+namespace quadrix::design
+{
+namespace
+{
 
 Request Make(double lo, double hi, double cmax, double cmin)
 {
@@ -54,7 +56,9 @@ struct Capacitor {
     double cmax, cmin;
 };
 
-class Coverage : public ::testing::TestWithParam<std::tuple<Band, Capacitor>> {};
+class Coverage : public ::testing::TestWithParam<std::tuple<Band, Capacitor>>
+{
+};
 
 TEST_P(Coverage, EveryDesignCoversTheBandWithTheMargin)
 {
@@ -111,7 +115,7 @@ TEST(Search, FindsDesignsForEachBandWithItsUsualCapacitor)
 
 TEST(Search, TooNarrowACapacitorIsRefusedBeforeAnyLoopIsFigured)
 {
-    const Request r = Make(530, 1700, 365, 120);  // ratio 3, the band needs 11.6
+    const Request r = Make(530, 1700, 365, 120); // ratio 3, the band needs 11.6
     const Outcome o = Search(r);
     EXPECT_EQ(o.shortfall, Shortfall::CapacitorRatio);
     EXPECT_EQ(o.evaluations, 0);
@@ -123,13 +127,14 @@ TEST(Search, TooNarrowACapacitorIsRefusedBeforeAnyLoopIsFigured)
 TEST(Search, StrayCapacitanceAloneCanUseUpTheRange)
 {
     Request r = Make(2300, 5060, 150, 7);
-    r.strayPF = 30;  // at most 25.1 pF may be in parallel
+    r.strayPF = 30; // at most 25.1 pF may be in parallel
     const Outcome o = Search(r);
     EXPECT_TRUE(o.designs.empty());
     EXPECT_EQ(o.shortfall, Shortfall::Stray);
     const std::string text = ShortfallText(o, r, 1);
     EXPECT_EQ(text.rfind("The capacitor's range 7–150 pF cannot cover 2300–5060 kHz with the 3 % margin with "
-                         "more than 25.1 pF in parallel, and the stray capacitance alone is 30 pF", 0),
+                         "more than 25.1 pF in parallel, and the stray capacitance alone is 30 pF",
+                         0),
               0u)
         << text;
     ASSERT_FALSE(o.nearest.empty());
@@ -147,8 +152,7 @@ TEST(Search, LimitsThatAdmitNoLoopAreNamed)
     EXPECT_TRUE(o.designs.empty());
     EXPECT_EQ(o.shortfall, Shortfall::Limits);
     EXPECT_EQ(ShortfallText(o, r, 1).rfind("No loop within the limits (edge up to 10 cm, wire up to 5 m)", 0), 0u);
-    EXPECT_EQ(ShortfallText(o, r, 0).rfind("Nessun telaio entro i limiti (lato fino a 10 cm, filo fino a 5 m)", 0),
-              0u);
+    EXPECT_EQ(ShortfallText(o, r, 0).rfind("Nessun telaio entro i limiti (lato fino a 10 cm, filo fino a 5 m)", 0), 0u);
 }
 
 TEST(Search, RequestsThatCannotBeSearched)
@@ -185,7 +189,7 @@ TEST(Search, MaxParallelCapacitance)
 {
     Request r = Make(100, 200, 400, 10);
     r.marginPct = 0;
-    EXPECT_DOUBLE_EQ(MaxParallelPF(r), 120);  // (400 + C)/(10 + C) = 4
+    EXPECT_DOUBLE_EQ(MaxParallelPF(r), 120); // (400 + C)/(10 + C) = 4
     r = Make(530, 1700, 365, 12);
     EXPECT_NEAR(MaxParallelPF(r), 21.3, 0.05);
 }

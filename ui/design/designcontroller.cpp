@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace quadrix {
+namespace quadrix
+{
 
 DesignController::DesignController(QWidget *owner, int language, UseHandler use, std::function<void()> help)
     : QObject(owner), m_owner(owner), m_language(language), m_use(std::move(use)), m_help(std::move(help))
@@ -26,7 +27,10 @@ DesignController::~DesignController()
     delete m_window.data();
 }
 
-CDesignDlg *DesignController::Window() const { return m_window.data(); }
+CDesignDlg *DesignController::Window() const
+{
+    return m_window.data();
+}
 
 void DesignController::Show()
 {
@@ -92,7 +96,8 @@ void DesignController::StartSearch()
         design::Observer observer;
         observer.cancel = cancel.get();
         observer.found = [&](const design::Design &d) {
-            QMetaObject::invokeMethod(target, [target, run, d] { target->OnFound(run, d); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                target, [target, run, d] { target->OnFound(run, d); }, Qt::QueuedConnection);
         };
         observer.progress = [&](int done, int total) {
             QMetaObject::invokeMethod(
@@ -134,7 +139,7 @@ void DesignController::OnFinished(unsigned run, const design::Outcome &outcome)
     if (run != m_run)
         return;
     if (m_worker.joinable())
-        m_worker.join();  // it has only the queueing left to do
+        m_worker.join(); // it has only the queueing left to do
     m_finished = true;
     if (!m_window)
         return;
@@ -145,8 +150,7 @@ void DesignController::OnFinished(unsigned run, const design::Outcome &outcome)
         m_window->ShowDesigns(m_shown, m_request);
         QString note = RankingNote();
         if (outcome.shortfall == design::Shortfall::Cancelled)
-            note += QStringLiteral(" ") +
-                    QString::fromStdString(design::ShortfallText(outcome, m_request, m_language));
+            note += QStringLiteral(" ") + QString::fromStdString(design::ShortfallText(outcome, m_request, m_language));
         m_window->SetNotes(note);
         return;
     }

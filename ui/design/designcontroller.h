@@ -22,11 +22,13 @@
 #include <thread>
 #include <vector>
 
-namespace quadrix {
+namespace quadrix
+{
 
 class CDesignDlg;
 
-class DesignController : public QObject {
+class DesignController : public QObject
+{
 public:
     using UseHandler = std::function<void(const std::vector<std::string> &inputTexts)>;
 
@@ -60,7 +62,7 @@ private:
     unsigned m_run = 0;
     bool m_finished = true;
     design::Request m_request;
-    std::vector<design::Design> m_shown;  // the rows of the table, in ranking order
+    std::vector<design::Design> m_shown; // the rows of the table, in ranking order
 };
 
 } // namespace quadrix

@@ -24,11 +24,16 @@
 
 #include <cmath>
 
-namespace quadrix {
+namespace quadrix
+{
 
-namespace {
+namespace
+{
 
-QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct InputRow {
     const char *italian, *english, *value;
@@ -75,7 +80,8 @@ const Column kColumns[] = {
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 // A cell that sorts by its number, not by its text.
-class NumberItem : public QTableWidgetItem {
+class NumberItem : public QTableWidgetItem
+{
 public:
     NumberItem(const QString &text, double key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
     bool operator<(const QTableWidgetItem &other) const override
@@ -135,8 +141,9 @@ CDesignDlg::CDesignDlg(QWidget *parent) : QDialog(parent)
     m_wires = new QListWidget(this);
     m_labels[kInputCount + 2]->setBuddy(m_wires);
     for (const design::WireSize &w : design::CommonWires()) {
-        auto *item = new QListWidgetItem(QString::fromStdString(design::ShortNumber(w.mm, 3)) + QStringLiteral(" mm (") +
-                                         QString::fromStdString(w.name) + QStringLiteral(")"));
+        auto *item =
+            new QListWidgetItem(QString::fromStdString(design::ShortNumber(w.mm, 3)) + QStringLiteral(" mm (") +
+                                QString::fromStdString(w.name) + QStringLiteral(")"));
         item->setData(Qt::UserRole, w.mm);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(w.preselected ? Qt::Checked : Qt::Unchecked);
@@ -242,8 +249,9 @@ void CDesignDlg::Retranslate()
 std::optional<design::Request> CDesignDlg::ReadRequest(QString *why) const
 {
     design::Request r;
-    double *const into[kInputCount] = {&r.bandLoKHz, &r.bandHiKHz, &r.cmaxPF,    &r.cminPF,           &r.strayPF,
-                                       &r.maxEdgeCm, &r.maxWireM,  &r.marginPct, &r.selfResonanceRatio};
+    double *const into[kInputCount] = {&r.bandLoKHz, &r.bandHiKHz, &r.cmaxPF,
+                                       &r.cminPF,    &r.strayPF,   &r.maxEdgeCm,
+                                       &r.maxWireM,  &r.marginPct, &r.selfResonanceRatio};
     for (int i = 0; i < kInputCount; ++i)
         *into[i] = ParseNumber(m_inputs[i]->text().toStdString());
     r.wiresMm.clear();
@@ -297,7 +305,7 @@ void CDesignDlg::ShowDesigns(const std::vector<design::Design> &designs, const d
             {Fixed(d.bandwidthMidKHz, 2), d.bandwidthMidKHz},
             {Fixed(d.refined.selfResonanceKHz, 0), d.refined.selfResonanceKHz},
             {Fixed(d.signalMidM, 2), d.signalMidM},
-            {Range(d.specifiedLoKHz, d.specifiedHiKHz), d.specifiedHiKHz / d.specifiedLoKHz},
+            {Range(d.calcLoKHz, d.calcHiKHz), d.calcHiKHz / d.calcLoKHz},
         };
         for (int column = 0; column < kColumnCount; ++column) {
             auto *item = new NumberItem(cells[column].first, cells[column].second);
@@ -312,7 +320,10 @@ void CDesignDlg::ShowDesigns(const std::vector<design::Design> &designs, const d
     m_use->setEnabled(CurrentDesign() >= 0);
 }
 
-void CDesignDlg::SetNotes(const QString &notes) { m_notes->setText(notes); }
+void CDesignDlg::SetNotes(const QString &notes)
+{
+    m_notes->setText(notes);
+}
 
 int CDesignDlg::CurrentDesign() const
 {

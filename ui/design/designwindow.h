@@ -21,9 +21,11 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace quadrix {
+namespace quadrix
+{
 
-class CDesignDlg : public QDialog {
+class CDesignDlg : public QDialog
+{
 public:
     explicit CDesignDlg(QWidget *parent);
 
@@ -45,7 +47,7 @@ public:
     void SetUseHandler(std::function<void(int)> h) { m_onUse = std::move(h); }
     void SetHelpHandler(std::function<void()> h) { m_onHelp = std::move(h); }
 
-    QLineEdit *Input(int index) const { return m_inputs[index]; }  // see kInputCount
+    QLineEdit *Input(int index) const { return m_inputs[index]; } // see kInputCount
     QListWidget *Wires() const { return m_wires; }
     QSpinBox *Top() const { return m_top; }
     QComboBox *Ranking() const { return m_ranking; }

@@ -3,7 +3,8 @@
 
 #include "calc/fields.h"
 
-namespace quadrix {
+namespace quadrix
+{
 
 void FormUndo::Remember(const LoopForm &form)
 {

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace quadrix {
+namespace quadrix
+{
 
-class FormUndo {
+class FormUndo
+{
 public:
     // Keeps the texts of all the fields, replacing what was kept.
     void Remember(const LoopForm &form);
