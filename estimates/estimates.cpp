@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimates/estimates.h"
 
+#include <cmath>
+
 namespace quadrix {
 
 bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b)
@@ -17,7 +19,9 @@ std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double 
     for (int n = 0; n <= kRefinedCurveSteps; ++n) {
         // From the step count, so the last point is the highest capacitance.
         const double c = n == kRefinedCurveSteps ? cmaxPF : cminPF + n * step;
-        curve.push_back({c, model.Tune(c).frequencyKHz});
+        // Only the frequency: L(f) and the winding capacitance, no losses.
+        const bool tunable = c > 0 && std::isfinite(c);
+        curve.push_back({c, tunable ? model.ResonanceHz(c * 1e-12) / 1000 : std::nan("")});
     }
     return curve;
 }
@@ -26,8 +30,8 @@ RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs)
 {
     RefinedResult result;
     result.inputs = inputs;
-    result.figures = physics::ComputeRefined(inputs);
-    const physics::LoopModel model(inputs.loop);
+    const physics::LoopModel model(inputs.loop);  // built once for the figures and the curve
+    result.figures = physics::ComputeRefined(model, inputs.cmaxPF, inputs.cminPF);
     result.curve = RefinedCurve(model, inputs.cminPF, inputs.cmaxPF);
     return result;
 }

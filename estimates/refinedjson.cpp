@@ -47,6 +47,38 @@ std::string Point(const physics::TuningPoint &p)
                   "  ");
 }
 
+// A JSON string of plain text: quotes, backslashes and control characters
+// escaped.
+std::string JsonString(const std::string &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Warnings(const std::vector<physics::RefinedWarning> &warnings)
+{
+    if (warnings.empty())
+        return "[]";
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        out += "    " + JsonString(physics::WarningText(warnings[i])) + (i + 1 < warnings.size() ? ",\n" : "\n");
+    return out + "  ]";
+}
+
 } // namespace
 
 std::string RefinedJson(const physics::RefinedFigures &f)
@@ -58,7 +90,8 @@ std::string RefinedJson(const physics::RefinedFigures &f)
                    {"wire_length_m", JsonNumber(f.wireLengthM)},
                    {"dc_resistance_ohm", JsonNumber(f.dcResistanceOhm)},
                    {"lowest", Point(f.lowest)},
-                   {"highest", Point(f.highest)}},
+                   {"highest", Point(f.highest)},
+                   {"warnings", Warnings(f.warnings)}},
                   "") +
            "\n";
 }
