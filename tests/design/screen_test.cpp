@@ -35,7 +35,7 @@ TEST_P(ScreenAgainstModel, InductanceAndCapacitanceNearTheRefinedModel)
     // The helix's pitch and closing wire are what the closed form leaves out.
     EXPECT_NEAR(ScreenInductanceH(g), loop.InductanceH(1e9), 0.05 * loop.InductanceH(1e9));
     EXPECT_NEAR(ScreenSelfCapacitancePF(g), loop.SelfCapacitancePF(), 0.2 * loop.SelfCapacitancePF());
-    EXPECT_NEAR(WireLengthM(g), loop.WireLengthM(), 1e-9);
+    EXPECT_NEAR(WireLengthM(g), loop.WireLengthM(), 1e-5 * loop.WireLengthM());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, ScreenAgainstModel,

@@ -227,12 +227,21 @@ TEST(Search, CancelStopsAfterTheLoopsInHand)
     EXPECT_EQ(o.evaluations, 0);
 
     cancel = false;
-    observer.found = [&](const Design &) { cancel = true; };
+    int done = 0, atFound = -1;
+    observer.progress = [&](int d, int) { done = d; };
+    observer.found = [&](const Design &) {
+        if (atFound < 0)
+            atFound = done;
+        cancel = true;
+    };
     Request r = Make(2300, 5060, 150, 7);
     r.threads = 1;
     o = Search(r, observer);
     EXPECT_EQ(o.shortfall, Shortfall::Cancelled);
-    EXPECT_EQ(o.designs.size(), 1u);
+    // The pair of loops in hand is finished, no more is started.
+    EXPECT_GE(o.designs.size(), 1u);
+    ASSERT_GE(atFound, 1);
+    EXPECT_LE(o.evaluations, atFound + 1);
 }
 
 TEST(Search, RankingRules)
