@@ -221,6 +221,9 @@ std::string InputProblemText(physics::InputProblem problem, int language)
         return "Le spire si toccano: la distanza tra le spire deve superare il diametro del filo.";
     case InputProblem::EdgeTooShort:
         return "Il lato del telaio deve essere almeno 20 diametri del filo per il modello a filo sottile.";
+    case InputProblem::TurnsTooClose:
+        return "La distanza tra le spire deve essere almeno 1.1 diametri del filo: pi\u00f9 vicino, le soluzioni "
+               "di prossimit\u00e0 e di carica del modello raffinato non sono precise.";
     case InputProblem::EdgeTooLong:
         return "Il lato del telaio deve essere al massimo 100000 diametri del filo: oltre, gli integrali del "
                "modello perdono precisione.";

@@ -75,6 +75,8 @@ InputProblem GeometryProblem(const LoopGeometry &g)
         return InputProblem::WireDiameter;
     if (g.turns > 1 && !(g.spacingM > g.wireDiameterM))
         return InputProblem::TurnsTouch;
+    if (g.turns > 1 && !(g.spacingM / g.wireDiameterM >= kMinSpacingInDiameters))
+        return InputProblem::TurnsTooClose;
     // Ratios, not products: no overflow for any finite sizes.
     const double edgeInDiameters = g.edgeM / g.wireDiameterM;
     if (!(edgeInDiameters >= kMinEdgeInDiameters))
@@ -359,6 +361,9 @@ std::string InputProblemText(InputProblem problem)
         return "The wire diameter must be a positive number.";
     case InputProblem::TurnsTouch:
         return "The turns touch: the spacing must be larger than the wire diameter.";
+    case InputProblem::TurnsTooClose:
+        return "The spacing must be at least 1.1 wire diameters: closer, the refined model's proximity and charge "
+               "solutions are not accurate.";
     case InputProblem::EdgeTooShort:
         return "The edge must be at least 20 wire diameters for the thin-wire model.";
     case InputProblem::EdgeTooLong:

@@ -36,8 +36,11 @@ struct LoopGeometry {
 // edges of 15 to 300 cm, 0.1 to 4 mm wire, spacings of 1.1 to 20 diameters)
 // and some way beyond it, never where its figures would mean nothing:
 // - 1 to kMaxTurns turns;
-// - wires that do not touch: spacing above the diameter (for two turns or
-//   more: a single turn has no neighbour to touch);
+// - wires that do not touch: spacing above the diameter, and not below
+//   kMinSpacingInDiameters (for two turns or more: a single turn has no
+//   neighbour); closer, the full model errs by several percent (its
+//   self-capacitance −9 % at 1.01 diameters against the two-wire closed
+//   form, its multipole series −11 % in the proximity loss at 1.001);
 // - a flat winding: spacing not above the edge (the proximity and charge
 //   models take the turns of a side as a row across it);
 // - an edge of kMinEdgeInDiameters to kMaxEdgeInDiameters wire diameters
@@ -49,6 +52,7 @@ struct LoopGeometry {
 //   wavelength), a smaller one is outside what thin-wire models describe.
 inline constexpr int kMaxTurns = 100;
 inline constexpr double kMinEdgeInDiameters = 20;
+inline constexpr double kMinSpacingInDiameters = 1.1;
 inline constexpr double kMaxEdgeInDiameters = 100000;
 inline constexpr double kMinEdgeM = 0.01;
 inline constexpr double kMaxEdgeM = 100;
@@ -203,6 +207,7 @@ enum class InputProblem : int {
     Spacing,      // a spacing that is not a positive number
     WireDiameter, // a wire diameter that is not a positive number
     TurnsTouch,   // spacing not above the wire diameter (two turns or more)
+    TurnsTooClose, // spacing under kMinSpacingInDiameters (two turns or more)
     EdgeTooShort, // an edge under kMinEdgeInDiameters wire diameters
     SpacingAboveEdge, // spacing above the edge: not a flat winding
     EdgeTooLong,  // an edge over kMaxEdgeInDiameters wire diameters

@@ -250,7 +250,8 @@ TEST(RefinedNotes, EveryReasonInBothLanguages)
     using physics::InputProblem;
     for (InputProblem p : {InputProblem::NoTurns, InputProblem::TooManyTurns, InputProblem::Edge, InputProblem::Spacing,
                            InputProblem::WireDiameter, InputProblem::TurnsTouch, InputProblem::EdgeTooShort,
-                           InputProblem::EdgeTooLong, InputProblem::EdgeOutOfRange, InputProblem::SpacingAboveEdge}) {
+                           InputProblem::EdgeTooLong, InputProblem::EdgeOutOfRange, InputProblem::SpacingAboveEdge,
+                           InputProblem::TurnsTooClose}) {
         const std::string it = InputProblemText(p, 0);
         const std::string en = InputProblemText(p, 1);
         EXPECT_FALSE(it.empty());

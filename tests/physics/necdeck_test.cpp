@@ -186,7 +186,7 @@ TEST(WireLayout, NoDeckOfAGridOfDesignsHasWiresMeeting)
     for (int turns : {1, 2, 3, 5, 9, 16, 30, 60, 100})
         for (double edge : {0.02, 0.15, 0.76, 3.0})
             for (double wire : {0.0001, 0.0005, 0.002})
-                for (double spacingInDiameters : {1.05, 1.5, 4.0, 20.0}) {
+                for (double spacingInDiameters : {1.1, 1.5, 4.0, 20.0}) {
                     const LoopGeometry loop{turns, edge, spacingInDiameters * wire, wire};
                     if (!ModelTakes(loop))
                         continue;

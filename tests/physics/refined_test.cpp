@@ -286,6 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bounds{{2, 0.0099, 0.0002, 0.0001}, InputProblem::EdgeOutOfRange},
                       Bounds{{2, 0.0099, 0.0006, 0.0005}, InputProblem::EdgeTooShort},
                       Bounds{{2, 0.76, 0.0005, 0.0005}, InputProblem::TurnsTouch},
+                      Bounds{{2, 0.76, 0.00055, 0.0005}, InputProblem::None},
+                      Bounds{{2, 0.76, 0.000549, 0.0005}, InputProblem::TurnsTooClose},
                       Bounds{{1, 0.76, 0.0005, 0.0005}, InputProblem::None},
                       Bounds{{1, 0.76, 1e10, 0.0005}, InputProblem::None},
                       Bounds{{2, 1e-300, 1e-302, 1e-303}, InputProblem::EdgeOutOfRange},
