@@ -3,6 +3,7 @@
 
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
+#include "cli/designcli.h"
 #include "cli/graphfile.h"
 #include "cli/measuredcli.h"
 #include "cli/pdfprint.h"
@@ -32,6 +33,10 @@ constexpr const char *kUsage =
     "  quadrix-cli ... --refined [--capacitor-q Q] [--stray PF]\n"
     "              [--coupling-turns N [--receiver-ohm R]]\n"
     "  quadrix-cli --measured FILE [LOOP [--measured-pf PF]]\n"
+    "  quadrix-cli --design --band LO-HI --cmax PF --cmin PF [--stray PF]\n"
+    "              [--max-edge CM] [--max-wire M] [--wires MM,...] [--margin PCT]\n"
+    "              [--self-resonance RATIO] [--rank signal|least-signal|wire|edge]\n"
+    "              [--top N] [--json]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -100,7 +105,10 @@ constexpr const char *kUsage =
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
     "written, the printing failed or the refined model cannot take the loop\n"
-    "(the message is on standard error), 2 a wrong command line.\n";
+    "(the message is on standard error), 2 a wrong command line.\n"
+    "\n"
+    "The third form searches the loops that cover a band with a capacitor;\n"
+    "quadrix-cli --design --help tells its options.\n";
 
 struct InputOption {
     const char *name;
@@ -341,6 +349,8 @@ physics::CircuitInputs Circuit(const Options &options)
 
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (WantsDesign(args))
+        return RunDesignCli(args, out, err);
     Options options;
     int language = 0;
     std::optional<std::string> problem = Parse(args, options);

@@ -5,6 +5,7 @@
 #include "res/maintemplate.h"
 #include "ui/accessible.h"
 #include "ui/accessnames.h"
+#include "ui/design/designcontroller.h"
 #include "ui/groupbox.h"
 #include "ui/icons.h"
 #include "ui/platform.h"
@@ -328,6 +329,7 @@ void CQuadrixDlg::CreateShortcuts()
     }
     auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
     connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
+    CreateUndoFillShortcut();
 }
 
 void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdString(BuildReport())); }
@@ -414,6 +416,9 @@ void CQuadrixDlg::OnCommand(int id)
     case ID_VIEW_REFINED:
         OnViewRefined();
         break;
+    case ID_VIEW_DESIGN:
+        OnViewDesign();
+        break;
     case ID_LANG_ITALIAN:
         OnLangItalian();
         break;
@@ -432,7 +437,11 @@ void CQuadrixDlg::OnCommand(int id)
     }
 }
 
-void CQuadrixDlg::OnRButtonDown() { FillExampleInputs(m_form); }
+void CQuadrixDlg::OnRButtonDown()
+{
+    m_fillUndo.Remember(m_form);
+    FillExampleInputs(m_form);
+}
 
 void CQuadrixDlg::OnCalcInductance()
 {
@@ -469,6 +478,8 @@ void CQuadrixDlg::SetLanguage(int language)
 {
     SetLanguageMenu(language);
     m_nLanguage = language;
+    if (m_design)
+        m_design->SetLanguage(language);
     UpdateCaptions();
     // Beyond the captions: what the fields tell, what a screen reader hears,
     // Qt's own texts and an open help document follow the face.

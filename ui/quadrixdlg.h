@@ -15,6 +15,7 @@
 #include "ui/fieldface.h"
 #include "ui/idlerefresh.h"
 #include "ui/language.h"
+#include "ui/design/formundo.h"
 #include "ui/widgetform.h"
 
 #include <QDialog>
@@ -38,6 +39,7 @@ namespace quadrix {
 
 class CRefinedDlg;
 class MeasureControl;
+class DesignController;
 class Platform;
 class RefinedRunner;
 
@@ -244,6 +246,23 @@ private:
     RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
     bool m_bRefinedCurve = false;
     MeasureControl *m_measure = nullptr; // a child of the dialog, made with the window
+
+    // ---- design from a band, undo of whole-form fills (quadrixdlg_design.cpp) ----
+public:
+    // "Progetto da banda...": opens (or raises) the design window.
+    void OnViewDesign();
+    DesignController *Design() const { return m_design; }
+    // Writes a design's six inputs and runs the three calculations; the
+    // form before can be brought back by UndoFill.
+    void UseDesign(const std::vector<std::string> &inputTexts);
+    // Brings back the form as it was before the last whole-form fill (the
+    // example, Open, a design); the key is Ctrl+Shift+Backspace.
+    void UndoFill();
+
+private:
+    void CreateUndoFillShortcut();
+    DesignController *m_design = nullptr; // a child of the dialog
+    FormUndo m_fillUndo;
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);
