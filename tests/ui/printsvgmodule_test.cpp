@@ -5,8 +5,8 @@
 // missing module or one of another build is refused with its reason.
 #include "exampleform.h"
 #include "graph/graphpicture.h"
-#include "ui/printsvg.h"
-#include "ui/printsvgimpl.h"
+#include "ui/printsvg/printsvg.h"
+#include "ui/printsvg/printsvgimpl.h"
 
 #include <QFile>
 #include <QImage>

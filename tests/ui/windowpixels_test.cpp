@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window's pixel buffer is made and its memory claimed before the first
 // paint, and the first paint goes into that very buffer.
-#include "ui/windowpixels.h"
+#include "ui/startup/windowpixels.h"
 
 #include <QApplication>
 #include <QBackingStore>

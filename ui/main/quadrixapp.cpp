@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/quadrixapp.h"
+
+#include "ui/startup/appstyle.h"
+#include "ui/main/quadrixdlg.h"
+
+namespace quadrix {
+
+bool CQuadrixApp::InitInstance()
+{
+    InstallApplicationStyle();
+    CQuadrixDlg dlg(m_platform);
+    dlg.exec();
+    return false;
+}
+
+} // namespace quadrix
