@@ -40,23 +40,13 @@ if [ -z "$platform" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrix-bench-XXXXXX")
-xvfb_pid=""
-stop_xvfb() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
-}
-cleanup() { stop_xvfb; rm -rf "$work"; }
-trap cleanup EXIT
+# shellcheck source=scripts/lib/session.sh
+. scripts/lib/session.sh
+session_cleanup() { rm -rf "$work"; }
 
 if [ "$platform" = xcb ]; then
-  display=":$((200 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  export DISPLAY="$display"
+  session_begin bench "$work/session" 36000
+  session_xvfb 1280x1024x24
 fi
 export QT_QPA_PLATFORM="$platform"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
@@ -166,7 +156,7 @@ while read -r what size _ paint _ _ bare _ _ _ _ resize _ _ _; do
   row "Graph paint $size (example)" "$paint us" "$bare us (bare QPainter)" "$(ratio "$paint" "$bare")"
   row "Graph resize $size (font refit + paint)" "$resize us" "$bare us (bare QPainter)" "$(ratio "$resize" "$bare")"
 done <"$work/graph"
-stop_xvfb
+session_stop_all
 
 # ---- refined estimates ----
 echo "refined estimates: 21 runs of each loop ..." >&2

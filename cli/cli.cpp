@@ -68,6 +68,10 @@ constexpr const char *kUsage =
     "                curve. Without -o, --graph and --curve-csv also send\n"
     "                nothing to standard output\n"
     "\n"
+    "FILE may be - for standard output with every option that writes a file;\n"
+    "a name of an open descriptor (/dev/stdout, /dev/fd/N) is written through\n"
+    "it, at its place (appending stays appending), and never replaced.\n"
+    "\n"
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
     "written, the printing failed or the refined model cannot take the loop\n"
@@ -134,6 +138,15 @@ int WriteGraphFiles(const Options &options, const LoopForm &form, std::ostream &
     return kExitOk;
 }
 
+// The options that write a file: each takes "-" for standard output, which
+// is written through its descriptor as any name of an open descriptor is.
+bool IsOutputOption(const std::string &name)
+{
+    return name == "-o" || name == "--pdf" || name == "--nec" || name == "--graph" || name == "--curve-csv";
+}
+
+constexpr const char *kStandardOutput = "/dev/stdout";
+
 bool TakesValue(const std::string &name)
 {
     for (const InputOption &input : kInputs) {
@@ -192,6 +205,8 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
                 return "option " + name + " needs a value";
             value = args[++i];
         }
+        if (IsOutputOption(name) && *value == "-")
+            value = kStandardOutput;
         if (!options.values.emplace(name, *value).second)
             return "option " + name + " given more than once";
     }
@@ -259,12 +274,16 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         err << "quadrix-cli: " << *problem << "\nTry 'quadrix-cli --help'.\n";
         return kExitUsage;
     }
-    if (options.help) {
-        out << kUsage;
-        return kExitOk;
-    }
-    if (options.version) {
-        out << "quadrix " QUADRIX_VERSION "\n";
+    if (options.help || options.version) {
+        if (options.help)
+            out << kUsage;
+        else
+            out << "quadrix " QUADRIX_VERSION "\n";
+        out.flush();
+        if (!out) {
+            err << "quadrix-cli: could not write to standard output\n";
+            return kExitFailure;
+        }
         return kExitOk;
     }
 
@@ -288,6 +307,9 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         Calculate(form);
     }
 
+    // Files may be standard output itself: what is already on its way there
+    // goes first.
+    out.flush();
     const auto target = options.values.find("-o");
     const auto nec = options.values.find("--nec");
     const bool refined = options.refined || nec != options.values.end();
@@ -296,6 +318,7 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (const int status = RunRefinedCli(form, options.refined, necPath, out, err); status != kExitOk)
             return status;
     }
+    out.flush();
     if (const int status = WriteGraphFiles(options, form, err); status != kExitOk)
         return status;
     const bool graphOnly = options.values.count("--graph") != 0 || options.values.count("--curve-csv") != 0;

@@ -26,6 +26,8 @@ bool PrintReportToPdf(const std::string &report, const std::string &path, std::s
 {
     const std::unique_ptr<QGuiApplication> application = StartOffscreen();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The printer needs a name to print to a file; the PDF goes to `path`
+    // itself, byte for byte, whatever encoding the name is in.
     printer->setOutputFileName(QFile::decodeName(path.c_str()));
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setPageSize(QPageSize(QPageSize::A4));
@@ -35,7 +37,7 @@ bool PrintReportToPdf(const std::string &report, const std::string &path, std::s
     std::string name = path;
     {
         CPrinter job;
-        if (job.SelectPrinter([&printer] { return MakeQtPrintDevice(std::move(printer)); })) {
+        if (job.SelectPrinter([&printer, &path] { return MakeQtPrintDevice(std::move(printer), path); })) {
             name = job.GetPrinterName();
             printed = PrintReport(job, kDocumentName, AsStored(report));
         }

@@ -20,7 +20,13 @@ int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, s
     }
     if (!necPath.empty()) {
         // Written beside the target and renamed into place, as a report.
-        const SaveResult saved = SaveReportFile(necPath, physics::NecDeck(*inputs));
+        std::string refusal;
+        const std::string deck = physics::NecDeck(*inputs, physics::NecDeckOptions(), &refusal);
+        if (deck.empty()) {
+            err << "quadrix-cli: no NEC-2 deck for this loop: " << refusal << '\n';
+            return kExitFailure;
+        }
+        const SaveResult saved = SaveReportFile(necPath, deck);
         if (!saved.ok()) {
             err << FileErrorText(saved.cause, necPath) << '\n';
             return kExitFailure;

@@ -6,6 +6,7 @@
 
 #include "physics/refined.h"
 
+#include <atomic>
 #include <vector>
 
 namespace quadrix {
@@ -21,6 +22,8 @@ struct RefinedResult {
     physics::RefinedFigures figures;
     // 101 points from the lowest to the highest capacitance, in equal steps.
     std::vector<RefinedSample> curve;
+    // The run was given up on request: figures and curve are incomplete.
+    bool cancelled = false;
 };
 
 inline constexpr int kRefinedCurveSteps = 100;
@@ -30,9 +33,12 @@ bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b
 
 // The refined tuning curve: kRefinedCurveSteps + 1 points from cminPF to
 // cmaxPF (either may be the larger).
-std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF);
+std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF,
+                                        const std::atomic<bool> *cancel = nullptr);
 
-// Figures and curve for the inputs.
-RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs);
+// Figures and curve for the inputs. A run given cancel stops at its next
+// step once *cancel is set (between the model's parts and the curve's
+// points) and comes back marked cancelled.
+RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel = nullptr);
 
 } // namespace quadrix

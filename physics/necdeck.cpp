@@ -26,6 +26,8 @@ std::string Sci(double value, int digits)
 
 std::string Coordinate(double metres) { return FormatFixed(metres, 7); }
 
+constexpr double kMaxNecCoordinateM = 1e6;
+
 } // namespace
 
 NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
@@ -41,18 +43,23 @@ NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
     // at most 4 spacings long, in steps of 10 per side, at least 20, at
     // most 80 and at most about 1200 segments in all (minutes of nec2c;
     // down to 10 per side for many turns), never shorter than 4 radii.
+    // Counts are worked out in floating point and bounded before they are
+    // made whole numbers, so that no geometry overflows them.
+    const auto bounded = [](double value, double low, double high) {
+        return static_cast<int>(std::isnan(value) ? low : std::clamp(value, low, high));
+    };
     if (segmentsPerSide > 0) {
         s.perSide = segmentsPerSide;
     } else {
-        const int wanted = std::max(20, 10 * static_cast<int>(std::ceil(side / (4 * loop.spacingM) / 10)));
+        const int wanted = std::max(20, 10 * bounded(std::ceil(side / (4 * loop.spacingM) / 10), 0, 8));
         const int affordable = std::max(10, 1200 / (4 * std::max(loop.turns, 1)));
-        s.perSide = std::min({wanted, affordable, 80, std::max(1, static_cast<int>(std::floor(side / (4 * r))))});
+        s.perSide = std::min({wanted, affordable, 80, std::max(1, bounded(std::floor(side / (4 * r)), 0, 80))});
     }
     // The closing wire: segments about as long as the sides' and not
     // shorter than 2 radii, an odd count so that one lies in the middle.
     const double closing = loop.turns * loop.spacingM;
     const double target = side / s.perSide;
-    int n = std::max(1, static_cast<int>(std::lround(closing / target)));
+    int n = std::max(1, bounded(std::round(closing / target), 1, 1000));
     while (n > 1 && closing / n < 2 * r)
         --n;
     if (n % 2 == 0)
@@ -63,11 +70,20 @@ NecSegmentation NecSegmentsFor(const LoopGeometry &loop, int segmentsPerSide)
 
 std::string NecDeck(const RefinedInputs &inputs) { return NecDeck(inputs, NecDeckOptions()); }
 
-std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
+std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options, std::string *why)
 {
+    const auto refuse = [why](const char *reason) {
+        if (why)
+            *why = reason;
+        return std::string();
+    };
     const LoopGeometry &loop = inputs.loop;
     if (!ModelTakes(loop))
-        return std::string();
+        return refuse("the refined model does not take this loop");
+    // Coordinates are written in metres with 7 decimals; a loop of 1000 km
+    // is no antenna NEC-2 could solve, and its numbers would not fit.
+    if (!(loop.edgeM <= kMaxNecCoordinateM && loop.turns * loop.spacingM <= kMaxNecCoordinateM))
+        return refuse("the loop is too large for an NEC-2 deck (over 1e6 m)");
     const NecSegmentation seg = NecSegmentsFor(loop, options.segmentsPerSide);
     const std::vector<Point3> corners = HelixCorners(loop);
     const double r = loop.wireDiameterM / 2;
@@ -88,6 +104,10 @@ std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options)
     }
     const int steps = options.steps > 1 ? options.steps : 41;
     const double ratio = std::pow(stop / start, 1.0 / (steps - 1));
+    // The sweep's fields: a start of at least 1 Hz (its MHz figure has 6
+    // decimals) and a finite step above 1.
+    if (!std::isfinite(start) || !std::isfinite(stop) || !(start >= 1) || !std::isfinite(ratio) || !(ratio > 1))
+        return refuse("the loop's frequencies cannot be written as an NEC-2 sweep (below 1 Hz or not finite)");
 
     const int sides = 4 * loop.turns;
     std::string d;

@@ -24,9 +24,11 @@ struct NecDeckOptions {
 // The deck as text, '\n' line ends. Tags: the sides of the helix are wires 1
 // to 4N in winding order, the closing wire is 4N + 1 with the source on its
 // middle segment. Empty when the inputs do not describe a loop the model
-// takes.
+// takes, or when its sweep or its coordinates cannot be written in a deck's
+// fields (a start frequency below 1 Hz, a coordinate beyond 1e6 m, figures
+// that are not finite); why, when given, then says which.
 std::string NecDeck(const RefinedInputs &inputs);
-std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options);
+std::string NecDeck(const RefinedInputs &inputs, const NecDeckOptions &options, std::string *why = nullptr);
 
 // The segments of the sides and of the closing wire the deck uses.
 struct NecSegmentation {

@@ -41,6 +41,8 @@ const char *Template(FileErrorCause cause)
         return "Disk full while accessing %1.";
     case FileErrorCause::EndOfFile:
         return "Attempted to access %1 past its end.";
+    case FileErrorCause::TooLargeToRewrite:
+        return "%1 is too large to be rewritten where it is (over 1 MiB); it was left as it was.";
     }
     return "An unknown error occurred while accessing %1.";
 }
@@ -115,6 +117,7 @@ FileErrorCause CauseOfIoError(int error)
         return FileErrorCause::None;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // over the file size limit (ulimit -f) or the file system's
         return FileErrorCause::DiskFull;
     case EIO:
         return FileErrorCause::HardIO;

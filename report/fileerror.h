@@ -23,6 +23,9 @@ enum class FileErrorCause {
     LockViolation,
     DiskFull,
     EndOfFile,
+    // a file that had to be rewritten where it is but is far larger than
+    // any report: it is left as it was
+    TooLargeToRewrite,
 };
 
 // The text for a cause with the path put in place of %1 (UTF-8). An empty

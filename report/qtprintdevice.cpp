@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/qtprintdevice.h"
 
+#include "report/fileerror.h"
 #include "report/pdfcheck.h"
 #include "report/reportfile.h"
 
@@ -13,9 +14,9 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,7 +26,10 @@ namespace {
 
 class QtPrintDevice final : public PrintDevice {
 public:
-    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+    QtPrintDevice(std::unique_ptr<QPrinter> printer, std::string targetPath)
+        : m_printer(std::move(printer)), m_targetPath(std::move(targetPath))
+    {
+    }
 
     ~QtPrintDevice() override
     {
@@ -37,8 +41,8 @@ public:
     std::string Name() const override
     {
         // Printing to a file (PDF) names the file; a printer, its queue.
-        if (!m_target.isEmpty())
-            return m_target.toStdString();
+        if (!m_targetPath.empty())
+            return m_targetPath;
         const QString file = m_printer->outputFileName();
         return (file.isEmpty() ? m_printer->printerName() : file).toStdString();
     }
@@ -107,19 +111,16 @@ public:
         if (!m_painter.isActive())
             return false;
         const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
-        if (m_scratch.empty())
+        if (m_scratch < 0)
             return ended;
         // Qt's PDF writer does not report a failed write: the file itself
         // must show that the document is whole before it is put in place.
         bool whole = false;
         std::string bytes;
-        if (ended) {
-            std::ifstream in(m_scratch, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            whole = !in.bad() && PdfIsComplete(bytes);
-        }
+        if (ended)
+            whole = ReadScratch(bytes) && PdfIsComplete(bytes);
         DropScratch();
-        return whole && SaveReportFile(QFile::encodeName(m_target).toStdString(), bytes).ok();
+        return whole && SaveReportFile(m_targetPath, bytes).ok();
     }
 
     void AbortDoc() override
@@ -141,27 +142,63 @@ public:
     }
 
 private:
-    // Points the printer at a new scratch file in the temporary folder,
-    // remembering the file the user named.
+    // Points the printer at a new scratch file without a name (so that
+    // nothing is left behind whatever ends the program), beside the target
+    // where its folder takes one (the room is then where the PDF will be),
+    // else in the temporary folder; remembers the file the user named.
     bool ToScratch()
     {
         m_target = m_printer->outputFileName();
-        std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/quadrix-print-XXXXXX.pdf";
-        const int fd = mkstemps(pattern.data(), 4);
+        if (m_targetPath.empty())
+            m_targetPath = QFile::encodeName(m_target).toStdString();
+        int fd = NamelessFile(FolderOf(m_targetPath));
+        if (fd < 0)
+            fd = NamelessFile(QFile::encodeName(QDir::tempPath()).toStdString());
         if (fd < 0)
             return false;
-        close(fd);
-        m_scratch = pattern;
-        m_printer->setOutputFileName(QFile::decodeName(m_scratch.c_str()));
+        m_scratch = fd;
+        // Qt opens the scratch through the descriptor's name, which reaches
+        // the same nameless file.
+        m_printer->setOutputFileName(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         return true;
+    }
+
+    // A new file in folder that has no name; -1 when none could be made.
+    static int NamelessFile(const std::string &folder)
+    {
+        const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return fd;
+        // A file system without nameless files: a named one, unnamed at once.
+        std::string pattern = folder + "/.quadrix-XXXXXX";
+        const int named = mkostemp(pattern.data(), O_CLOEXEC);
+        if (named >= 0)
+            unlink(pattern.c_str());
+        return named;
+    }
+
+    bool ReadScratch(std::string &bytes) const
+    {
+        char buffer[65536];
+        for (off_t offset = 0;;) {
+            const ssize_t count = pread(m_scratch, buffer, sizeof buffer, offset);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return false;
+            if (count == 0)
+                return true;
+            bytes.append(buffer, static_cast<std::size_t>(count));
+            offset += count;
+        }
     }
 
     void DropScratch()
     {
-        if (m_scratch.empty())
+        if (m_scratch < 0)
             return;
-        unlink(m_scratch.c_str());
-        m_scratch.clear();
+        close(m_scratch);
+        m_scratch = -1;
         if (!m_target.isEmpty())
             m_printer->setOutputFileName(m_target);
     }
@@ -174,17 +211,18 @@ private:
     int m_emHeight = 0;
     int m_ascent = 0;
     bool m_firstPagePending = false;
-    QString m_target;      // the PDF file the user named, when printing to one
-    std::string m_scratch; // where the PDF is written until it is whole
+    QString m_target;         // the PDF file the user named, when printing to one
+    std::string m_targetPath; // and its name as bytes
+    int m_scratch = -1;       // where the PDF is written until it is whole
 };
 
 } // namespace
 
-std::unique_ptr<PrintDevice> MakeQtPrintDevice(std::unique_ptr<QPrinter> printer)
+std::unique_ptr<PrintDevice> MakeQtPrintDevice(std::unique_ptr<QPrinter> printer, const std::string &targetPath)
 {
     if (!printer)
         return nullptr;
-    return std::make_unique<QtPrintDevice>(std::move(printer));
+    return std::make_unique<QtPrintDevice>(std::move(printer), targetPath);
 }
 
 } // namespace quadrix

@@ -4,13 +4,20 @@
 #include "codepage.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +25,10 @@
 namespace quadrix {
 
 namespace {
+
+// The largest file rewritten where it is (its old bytes are kept in memory
+// meanwhile). A report is about 2 KiB, a graph picture well under 1 MiB.
+constexpr off_t kMaxRewriteBytes = off_t{1} << 20;
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -81,6 +92,93 @@ private:
     bool m_wasPending = false;
 };
 
+// Holds off the signals that end a program (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) while a file is being replaced or rewritten, for the whole
+// process: each one that arrives meanwhile is noted and raised again, with
+// the handling it had before, once the file is either the old one or the
+// new one and no temporary file is left. A signal that was ignored stays
+// ignored. SIGXFSZ is ignored meanwhile, so that a file over the size limit
+// fails with EFBIG instead of ending the program. Saves on several threads
+// share one hold.
+class SignalHold {
+public:
+    SignalHold()
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (s_depth++ > 0)
+            return;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            s_caught[i] = 0;
+            struct sigaction hold {};
+            hold.sa_handler = &SignalHold::Note;
+            hold.sa_flags = SA_RESTART;
+            sigfillset(&hold.sa_mask);
+            s_installed[i] = false;
+            if (sigaction(kSignals[i], nullptr, &s_old[i]) == 0 && s_old[i].sa_handler != SIG_IGN)
+                s_installed[i] = sigaction(kSignals[i], &hold, nullptr) == 0;
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        s_fileSizeHeld = sigaction(SIGXFSZ, &ignore, &s_oldFileSize) == 0;
+    }
+    ~SignalHold()
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (--s_depth > 0)
+            return;
+        if (s_fileSizeHeld)
+            sigaction(SIGXFSZ, &s_oldFileSize, nullptr);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (s_installed[i])
+                sigaction(kSignals[i], &s_old[i], nullptr);
+        }
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (s_installed[i] && s_caught[i] != 0)
+                raise(kSignals[i]);
+        }
+    }
+    SignalHold(const SignalHold &) = delete;
+    SignalHold &operator=(const SignalHold &) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    static constexpr std::size_t kCount = sizeof kSignals / sizeof kSignals[0];
+
+    static void Note(int signal)
+    {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (kSignals[i] == signal)
+                s_caught[i] = 1;
+        }
+    }
+    static std::mutex &Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    static inline int s_depth = 0;
+    static inline volatile sig_atomic_t s_caught[kCount] = {};
+    static inline bool s_installed[kCount] = {};
+    static inline struct sigaction s_old[kCount] = {};
+    static inline struct sigaction s_oldFileSize = {};
+    static inline bool s_fileSizeHeld = false;
+};
+
+// Waits until fd can take more bytes (a descriptor handed to us may be
+// non-blocking); false when waiting failed.
+bool WaitWritable(int fd)
+{
+    pollfd wanted{fd, POLLOUT, 0};
+    for (;;) {
+        const int ready = poll(&wanted, 1, -1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
 // Writes all of bytes to fd: at the file's offset, or from offset 0 on
 // (pwrite) when fromStart is set. 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes, bool fromStart = false)
@@ -91,6 +189,8 @@ int WriteAll(int fd, std::string_view bytes, bool fromStart = false)
             fromStart ? pwrite(fd, bytes.data(), bytes.size(), offset) : write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
+                continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(fd))
                 continue;
             return errno;
         }
@@ -117,6 +217,8 @@ int ReadAll(int fd, std::string &bytes)
         }
         if (count == 0)
             return 0;
+        if (offset + count > kMaxRewriteBytes) // grew since it was measured
+            return EFBIG;
         try {
             bytes.append(buffer, static_cast<std::size_t>(count));
         } catch (const std::bad_alloc &) {
@@ -133,24 +235,14 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-bool Exists(const std::string &path)
-{
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
-bool IsFolder(const std::string &path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Follows the symbolic links of the last component of `path` to the name
 // they finally lead to, existing or not. 0, or ELOOP for a cycle.
-int FollowLinks(const std::string &path, std::string &target)
+int FollowLinks(const std::string &path, std::string &target, std::vector<std::string> *hops = nullptr)
 {
     target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hop = 0; hop < 40; ++hop) {
+        if (hops)
+            hops->push_back(target);
         struct stat info {};
         if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return 0;
@@ -252,6 +344,173 @@ SaveResult WriteInPlace(const std::string &path, std::string_view bytes)
     return {};
 }
 
+// A name that stands for an open descriptor of a process: an entry of a
+// /proc/PID/fd or /proc/PID/task/TID/fd folder, however it is reached
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N, a link to any of them).
+struct DescriptorName {
+    pid_t pid = 0;
+    int fd = -1;
+};
+
+// A whole non-negative decimal number of text, or nothing.
+template <typename T> std::optional<T> WholeNumber(std::string_view text)
+{
+    T value{};
+    if (text.empty() || text.size() > 10 || text[0] == '+' || text[0] == '-')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<DescriptorName> DescriptorNamed(const std::string &path)
+{
+    const std::optional<int> fd = WholeNumber<int>(FileNameOf(path));
+    if (!fd)
+        return std::nullopt;
+    Descriptor folder(open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct statfs system {};
+    if (folder.Get() < 0 || fstatfs(folder.Get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC)
+        return std::nullopt;
+    // Where the folder really is: /proc/PID/fd or /proc/PID/task/TID/fd.
+    const std::string self = "/proc/self/fd/" + std::to_string(folder.Get());
+    char buffer[256];
+    const ssize_t length = readlink(self.c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+        return std::nullopt;
+    std::string_view where(buffer, static_cast<std::size_t>(length));
+    if (where.rfind("/proc/", 0) != 0 || where.size() < 10 || where.substr(where.size() - 3) != "/fd")
+        return std::nullopt;
+    where = where.substr(6, where.size() - 9);
+    const std::size_t task = where.find("/task/");
+    const std::optional<pid_t> pid = WholeNumber<pid_t>(where.substr(0, task));
+    if (!pid || (task != std::string_view::npos && !WholeNumber<pid_t>(where.substr(task + 6))))
+        return std::nullopt;
+    return DescriptorName{*pid, *fd};
+}
+
+// The open flags and offset of another process's descriptor, from its
+// /proc/PID/fdinfo entry.
+bool DescriptorInfo(const DescriptorName &name, int &flags, off_t &offset)
+{
+    const std::string path = "/proc/" + std::to_string(name.pid) + "/fdinfo/" + std::to_string(name.fd);
+    Descriptor info(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    char buffer[512];
+    const ssize_t length = info.Get() < 0 ? -1 : read(info.Get(), buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return false;
+    const std::string_view text(buffer, static_cast<std::size_t>(length));
+    const auto field = [&text](std::string_view key, int base, auto &value) {
+        const std::size_t at = text.find(key);
+        if (at == std::string_view::npos)
+            return false;
+        std::size_t begin = at + key.size();
+        while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t'))
+            ++begin;
+        return std::from_chars(text.data() + begin, text.data() + text.size(), value, base).ec == std::errc();
+    };
+    long long pos = 0;
+    if (!field("pos:", 10, pos) || !field("flags:", 8, flags))
+        return false;
+    offset = static_cast<off_t>(pos);
+    return true;
+}
+
+// Writes through an open descriptor named by a path, at its offset and
+// with its flags (an appending one goes on appending); nothing is replaced
+// or created. Our own descriptor is written as it is; another process's is
+// opened anew with its append flag and placed at its offset.
+SaveResult WriteThroughDescriptor(const DescriptorName &name, const std::string &path, std::string_view bytes)
+{
+    int fd = name.fd;
+    Descriptor opened;
+    if (name.pid == getpid()) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0)
+            return Failure(SaveResult::Stage::Open, FileErrorCause::FileNotFound);
+        if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0)
+            return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
+    } else {
+        int flags = 0;
+        off_t offset = 0;
+        if (!DescriptorInfo(name, flags, offset))
+            return Failure(SaveResult::Stage::Open, FileErrorCause::FileNotFound);
+        if ((flags & O_ACCMODE) == O_RDONLY)
+            return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
+        opened.Reset(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (flags & O_APPEND)));
+        if (opened.Get() < 0)
+            return Failure(SaveResult::Stage::Open, CauseOfOpenError(errno, path));
+        fd = opened.Get();
+        struct stat info {};
+        if ((flags & O_APPEND) == 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            lseek(fd, offset, SEEK_SET) < 0)
+            return Failure(SaveResult::Stage::Open, CauseOfIoError(errno));
+    }
+    int error = 0;
+    {
+        PipeSignalBlock guard;
+        error = WriteAll(fd, bytes);
+    }
+    if (const int closeError = opened.Close(); error == 0)
+        error = closeError;
+    if (error != 0)
+        return Failure(SaveResult::Stage::Write, CauseOfIoError(error));
+    return {};
+}
+
+} // namespace
+
+bool OnPseudoFileSystem(int fd)
+{
+    struct statfs system {};
+    if (fstatfs(fd, &system) != 0)
+        return false;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Creates a new empty file with a short unused name (".quadrix-" and six
+// letters) in an open folder; the descriptor, or -1 with errno set.
+int CreateTemporary(int folder, std::string &name)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6] = {};
+        if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const unsigned long mixed = static_cast<unsigned long>(now.tv_nsec) * 2654435761UL +
+                                        static_cast<unsigned long>(attempt) + static_cast<unsigned long>(getpid());
+            for (std::size_t i = 0; i < sizeof random; ++i)
+                random[i] = static_cast<unsigned char>(mixed >> (8 * i));
+        }
+        name = ".quadrix-";
+        for (const unsigned char c : random)
+            name += kLetters[c % (sizeof kLetters - 1)];
+        const int fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Rewrites an open regular file where it is, for a file that cannot be
 // replaced by another one without losing something (its other hard links,
 // its owner, attributes that may not be copied) or in a folder where no file
@@ -260,6 +519,13 @@ SaveResult RewriteInPlace(int fd, bool readable, std::string_view bytes)
 {
     if (!readable)
         return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
+    // The old bytes are held in memory until the new ones are safely on
+    // disk: only a file of a report's size (or a picture's) is taken.
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return Failure(SaveResult::Stage::Open, CauseOfIoError(errno));
+    if (info.st_size > kMaxRewriteBytes)
+        return Failure(SaveResult::Stage::Open, FileErrorCause::TooLargeToRewrite);
     std::string old;
     if (const int error = ReadAll(fd, old); error != 0)
         return Failure(SaveResult::Stage::Open, CauseOfIoError(error));
@@ -322,10 +588,43 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
 {
     if (path.empty())
         return Failure(SaveResult::Stage::Open, FileErrorCause::BadPath);
+    // Signals wait until the file is old or new and nothing is left over;
+    // declared first, so that it ends after every descriptor is closed and
+    // every temporary file removed.
+    const SignalHold hold;
 
-    // What the name leads to, links followed.
+    // The name that is replaced or created: through symbolic links, the
+    // file they lead to (a dangling link creates its target). A name on the
+    // way that stands for an open descriptor (standard output, /dev/fd/N) is
+    // written through that descriptor, never replaced.
+    std::string file;
+    std::vector<std::string> hops;
+    const int followError = FollowLinks(path, file, &hops);
+    for (const std::string &hop : hops) {
+        if (const std::optional<DescriptorName> named = DescriptorNamed(hop))
+            return WriteThroughDescriptor(*named, hop, bytes);
+    }
+    if (followError != 0)
+        return Failure(SaveResult::Stage::Open, CauseOfOpenError(followError, path));
+
+    // The folder the file is in, by descriptor: the temporary file is made
+    // and renamed relative to it, so that its name stays short whatever the
+    // length of the path.
+    Descriptor folder(open(FolderOf(file).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) {
+        const int error = errno;
+        return Failure(SaveResult::Stage::Open,
+                       error == ENOENT || error == ENOTDIR ? FileErrorCause::BadPath : CauseOfOpenError(error, path));
+    }
+    if (OnPseudoFileSystem(folder.Get()))
+        return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
+    const std::string name = FileNameOf(file);
+    if (name.empty() || name == "." || name == "..")
+        return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
+
+    // What the name leads to.
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
+    if (fstatat(folder.Get(), name.c_str(), &info, 0) == 0) {
         if (S_ISDIR(info.st_mode))
             return Failure(SaveResult::Stage::Open, FileErrorCause::AccessDenied);
         if (!S_ISREG(info.st_mode))
@@ -334,12 +633,6 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
         return Failure(SaveResult::Stage::Open, CauseOfOpenError(errno, path));
     }
 
-    // The name that is replaced or created: through symbolic links, the
-    // file they lead to (a dangling link creates its target).
-    std::string file;
-    if (const int error = FollowLinks(path, file); error != 0)
-        return Failure(SaveResult::Stage::Open, CauseOfOpenError(error, path));
-
     // Opening: the target must be a file we may write, not held by another
     // Quadrix. It is kept open and locked until the new file is in place.
     Descriptor target;
@@ -347,12 +640,12 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
     mode_t mode = NewFileMode();
     bool replacing = false;
     struct stat old {};
-    if (Exists(file)) {
+    if (fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         const int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        target.Reset(open(file.c_str(), O_RDWR | openFlags));
+        target.Reset(openat(folder.Get(), name.c_str(), O_RDWR | openFlags));
         if (target.Get() < 0 && errno == EACCES) {
             readable = false;
-            target.Reset(open(file.c_str(), O_WRONLY | openFlags));
+            target.Reset(openat(folder.Get(), name.c_str(), O_WRONLY | openFlags));
         }
         if (target.Get() < 0)
             return Failure(SaveResult::Stage::Open, CauseOfOpenError(errno, path));
@@ -368,12 +661,10 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
         // where it is.
         if (old.st_nlink > 1)
             return RewriteInPlace(target.Get(), readable, bytes);
-    } else if (!IsFolder(FolderOf(file))) {
-        return Failure(SaveResult::Stage::Open, FileErrorCause::BadPath);
     }
 
-    std::string temporary = FolderOf(file) + "/.quadrix-XXXXXX";
-    Descriptor out(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    Descriptor out(CreateTemporary(folder.Get(), temporary));
     if (out.Get() < 0) {
         const int error = errno;
         if (replacing && RenameRefused(error))
@@ -400,7 +691,7 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
     }
     if (const int closeError = out.Close(); error == 0)
         error = closeError;
-    if (keepsAll && error == 0 && rename(temporary.c_str(), file.c_str()) != 0) {
+    if (keepsAll && error == 0 && renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0) {
         error = errno;
         if (replacing && RenameRefused(error)) {
             keepsAll = false;
@@ -408,16 +699,16 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
         }
     }
     if (!keepsAll || error != 0) {
-        unlink(temporary.c_str());
+        unlinkat(folder.Get(), temporary.c_str(), 0);
         if (error != 0)
             return Failure(SaveResult::Stage::Write, CauseOfIoError(error));
         return RewriteInPlace(target.Get(), readable, bytes);
     }
 
     // Make the rename itself durable; a failure here loses nothing written.
-    Descriptor folder(open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        fsync(folder.Get());
+    Descriptor durable(openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (durable.Get() >= 0)
+        fsync(durable.Get());
     return {};
 }
 

@@ -48,6 +48,12 @@ struct SaveResult {
 // missing folder fails at Open, as does a file another Quadrix holds open.
 SaveResult SaveReportFile(const std::string &path, std::string_view bytes);
 
+// Whether an open file or folder lies on a file system of the kernel's own
+// (/proc, /sys and their kin): its files are not stored bytes, reading one
+// may never end or take something away, and writing a report into one
+// changes the system instead. Such files are neither opened nor saved.
+bool OnPseudoFileSystem(int fd);
+
 // The name and extension of a path, without its folder.
 std::string FileNameOf(const std::string &path);
 

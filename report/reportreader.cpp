@@ -4,6 +4,7 @@
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
 #include "codepage.h"
+#include "reportfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,21 +71,32 @@ bool StoreValue(LoopForm &form, const ValueLine &target, double value)
     return true;
 }
 
-// The bytes of a file opened for reading.
+// The bytes of a file opened for reading, at most kMaxReadBytes of them:
+// the lines a report needs are far shorter, and a file that has not given
+// them by then (an endless sparse file, a line without end) is not one.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(int fd) : m_fd(fd) {}
     long Read(char *buffer, std::size_t size) override
     {
+        if (m_read >= kMaxReadBytes) {
+            errno = EFBIG;
+            return -1;
+        }
+        size = std::min(size, kMaxReadBytes - m_read);
         for (;;) {
             const ssize_t count = read(m_fd, buffer, size);
+            if (count > 0)
+                m_read += static_cast<std::size_t>(count);
             if (count >= 0 || errno != EINTR)
                 return static_cast<long>(count);
         }
     }
 
 private:
+    static constexpr std::size_t kMaxReadBytes = std::size_t{1} << 20;
     int m_fd;
+    std::size_t m_read = 0;
 };
 
 } // namespace
@@ -243,7 +255,7 @@ ReadResult ReadReportFile(const std::string &path, LoopForm &form)
     FileErrorCause cause = FileErrorCause::None;
     if (fstat(fd, &info) != 0)
         cause = CauseOfIoError(errno);
-    else if (!S_ISREG(info.st_mode)) // changed since it was looked at
+    else if (!S_ISREG(info.st_mode) || OnPseudoFileSystem(fd)) // changed since looked at, or /proc, /sys
         cause = FileErrorCause::AccessDenied;
     else if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         cause = FileErrorCause::SharingViolation;

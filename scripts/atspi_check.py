@@ -10,6 +10,14 @@
   atspi_check.py text NAME TEXT            the field named NAME holds TEXT
   atspi_check.py link ADDRESS              a link named ADDRESS is shown
   atspi_check.py press NAME                presses the push button NAME
+  atspi_check.py active                    the main window is the active window
+                                           (given the keyboard first if not)
+  atspi_check.py menu MENU ITEM            chooses ITEM of the main window's
+                                           menu MENU with the keys, as a user
+                                           would: Alt+F, Right to MENU, Down
+                                           to ITEM, Return; each key once the
+                                           last one has shown its effect, and
+                                           again if it showed none
   atspi_check.py cell WINDOW ROW COLUMN TEXT
                                            the table of the window titled
                                            WINDOW has, in the row whose first
@@ -19,8 +27,15 @@
 Waits (up to QUADRIX_ATSPI_SECONDS, default 20) for the program to show on
 the bus and for the expected state; exits 1 and says what differs otherwise.
 Run it with Debian's /usr/bin/python3 (python3-pyatspi).
+
+Keys go through xdotool to the X display. The main window is given the
+keyboard by xdotool windowfocus, or under weston (QUADRIX_WESTON_WINDOW, the
+compositor's X window) by a click on its title bar, found in weston's scene
+graph (weston-debug).
 """
 import os
+import re
+import subprocess
 import sys
 import time
 
@@ -98,6 +113,12 @@ def text_of(node):
 
 
 def main_window(root):
+    if root is None:
+        return None
+    for i in range(root.childCount):  # a top-level window, as a rule
+        node = root.getChildAtIndex(i)
+        if node is not None and node.getRoleName() in ("dialog", "frame") and node.name.startswith("Trevalis Quadrix"):
+            return node
     for node, _ in walk(root):
         if node.getRoleName() in ("dialog", "frame") and node.name.startswith("Trevalis Quadrix"):
             return node
@@ -240,6 +261,159 @@ def check_cell(window, row, column, expected):
     return wait_for(check, "the cell %r, %r of %r" % (row, column, window))
 
 
+MAIN_TITLE = "Trevalis Quadrix - Calcolo Antenne a Telaio"
+
+
+def run(*command):
+    try:
+        return subprocess.run(command, timeout=10, check=False, capture_output=True, text=True).stdout
+    except subprocess.TimeoutExpired:
+        return ""
+
+
+def key(name):
+    run("xdotool", "key", name)
+
+
+def weston_window(title):
+    """(x, y, width, height) of the top-level window titled title in weston's output, or None."""
+    scene = run("weston-debug", "scene-graph")
+    found = re.search(r"top-level window '%s'[^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)"
+                      % re.escape(title), scene)
+    if not found:
+        return None
+    x, y, right, bottom = (int(v) for v in found.groups())
+    return x, y, right - x, bottom - y
+
+
+def activate():
+    """Gives the main window the keyboard."""
+    weston = os.environ.get("QUADRIX_WESTON_WINDOW")
+    if weston:
+        where = weston_window(MAIN_TITLE)
+        if where:
+            # The middle of the title bar drawn by Qt's window decoration.
+            x, y, width, _ = where
+            run("xdotool", "mousemove", "--window", weston, str(x + width // 2), str(y + 14), "click", "1",
+                "mousemove", "--window", weston, "1", "1")
+        return
+    for window in run("xdotool", "search", "--onlyvisible", "--name", "^%s" % re.escape(MAIN_TITLE)).split():
+        run("xdotool", "windowfocus", "--sync", window)
+
+
+def is_active(window):
+    return window.getState().contains(pyatspi.STATE_ACTIVE)
+
+
+def check_active():
+    last = [0.0]
+
+    def check(_):
+        window = main_window(app())
+        if window is None:
+            return ["no main window on the accessibility bus"]
+        if is_active(window):
+            return []
+        if time.monotonic() - last[0] > 2:
+            activate()
+            last[0] = time.monotonic()
+        return ["the main window is not active"]
+
+    return wait_for(check, "the main window active")
+
+
+def plain(text):
+    """A menu text as shown: no mnemonic mark, no shortcut."""
+    return text.split("\t")[0].replace("&", "")
+
+
+def menu_state():
+    """(main window, [(title, popup)], title of the shown menu, its items, name of its current item)."""
+    root = app()
+    if root is None:
+        raise ProcessLookupError("quadrix is not on the accessibility bus")
+    window = main_window(root)
+    if window is None:
+        raise LookupError("no main window on the accessibility bus")
+    children = [window.getChildAtIndex(i) for i in range(window.childCount)]
+    bar = next((n for n in children if n is not None and n.getRoleName() == "menu bar"), None)
+    if bar is None:
+        bar = next((n for n, _ in walk(window) if n.getRoleName() == "menu bar"), None)
+    if bar is None:
+        raise LookupError("no menu bar")
+    menus = []
+    for i in range(bar.childCount):
+        title = bar.getChildAtIndex(i)
+        if title is not None and title.childCount:
+            menus.append((plain(title.name), title.getChildAtIndex(0)))
+    for title, popup in menus:
+        if popup is not None and popup.getState().contains(pyatspi.STATE_SHOWING):
+            items = [popup.getChildAtIndex(i) for i in range(popup.childCount)]
+            items = [n for n in items if n is not None and n.getRoleName() != "separator"]
+            current = [plain(n.name) for n in items if n.getState().contains(pyatspi.STATE_FOCUSED)]
+            return window, menus, title, [plain(n.name) for n in items], (current or [None])[0]
+    return window, menus, None, [], None
+
+
+def choose(menu, item):
+    """menu ITEM: see the module's text."""
+    deadline = time.monotonic() + SECONDS
+    pressed, when, last = None, 0.0, None
+    problem = "no menu state read"
+    while time.monotonic() < deadline:
+        try:
+            window, menus, shown, items, current = menu_state()
+        except ProcessLookupError as error:
+            if pressed == "Return":  # the command ended the program
+                return 0
+            problem = str(error)
+            time.sleep(0.1)
+            continue
+        except Exception as error:  # the tree may change while it is walked
+            problem = "%s: %s" % (type(error).__name__, error)
+            time.sleep(0.1)
+            continue
+        state = (shown, current)
+        if pressed == "Return":
+            if shown is None:
+                return 0
+            problem = "the menu %r stayed open after Return" % shown
+        # A key is given once the last one has changed what is shown, or again
+        # after two seconds without a change.
+        if pressed is not None and state == last and time.monotonic() - when < 2:
+            time.sleep(0.05)
+            continue
+        if shown is None:
+            if menu not in [title for title, _ in menus]:
+                problem = "no menu %r (menus: %r)" % (menu, [title for title, _ in menus])
+                time.sleep(0.3)
+                continue
+            if not is_active(window):
+                problem = "the main window is not active"
+                if time.monotonic() - when > 2:
+                    activate()
+                    when = time.monotonic()
+                time.sleep(0.1)
+                continue
+            press = "alt+f"
+        elif shown != menu:
+            press = "Right"
+        elif item not in items:
+            problem = "no item %r in the menu %r (items: %r)" % (item, menu, items)
+            print("atspi: FAILED: %s" % problem, file=sys.stderr)
+            key("Escape")
+            return 1
+        elif current != item:
+            press = "Down"
+        else:
+            press = "Return"
+        key(press)
+        pressed, when, last = press, time.monotonic(), state
+    print("atspi: FAILED: %s > %s" % (menu, item), file=sys.stderr)
+    print("  " + problem, file=sys.stderr)
+    return 1
+
+
 def dump():
     root = app()
     if root is None:
@@ -261,6 +435,10 @@ def main(argv):
         return check_link(argv[2])
     if len(argv) == 3 and argv[1] == "press":
         return press(argv[2])
+    if argv[1:] == ["active"]:
+        return check_active()
+    if len(argv) == 4 and argv[1] == "menu":
+        return choose(argv[2], argv[3])
     if len(argv) == 6 and argv[1] == "cell":
         return check_cell(argv[2], argv[3], argv[4], argv[5])
     print(__doc__, file=sys.stderr)

@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
   qt6-qpa-plugins                             # offscreen and xcb platforms
+  qt6-wayland weston                          # the Wayland platform, and a compositor to test it under
   qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
   libeigen3-dev                               # dense solves of the refined loop model
@@ -25,6 +26,8 @@ packages=(
   at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
   xclip                                       # the clipboard, read by scripts/e2e.sh
   openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
+  weston qt6-wayland                          # the Wayland session (scripts/e2e-wayland.sh): compositor, Qt's plugin
+  shellcheck                                  # every shell script checked (ctest: shellcheck)
   libxml2-utils                               # xmllint, to parse exported SVG
   file                                        # cpack -G DEB finds the programs with it
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)

@@ -15,72 +15,33 @@
 # and says which step failed; a screenshot is left in BUILD_DIR/e2e-tip-failure.xwd.
 set -uo pipefail
 
-# A private session bus: without one, the program's first use of D-Bus would
-# start a session bus of its own on the display (autolaunch) and wait for it.
-if [ -z "${QUADRIX_E2E_SESSION_BUS:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "e2e-tip: FAILED: dbus-run-session is missing (scripts/deps.sh)" >&2; exit 1; }
-    QUADRIX_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
 build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
 build=$(cd "$build_arg" 2>/dev/null && pwd) || { echo "e2e-tip: FAILED: no build folder $build_arg" >&2; exit 1; }
 program=$build/app/quadrix
-limit=${QUADRIX_E2E_SECONDS:-60}
-for tool in Xvfb openbox xdotool xwininfo xwd timeout; do
-    command -v "$tool" >/dev/null || { echo "e2e-tip: FAILED: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
-done
-[ -x "$program" ] || { echo "e2e-tip: FAILED: $program is not built" >&2; exit 1; }
-
 work=$build/e2e-tip
-shot=$build/e2e-tip-failure.xwd
-rm -rf "$work" "$shot"
-mkdir -p "$work/home" "$work/runtime"
-chmod 0700 "$work/runtime"
-deadline=$((SECONDS + limit))
-xvfb_pid="" wm_pid="" app_pid="" display=""
+session_begin e2e-tip "$work" "${QUADRIX_E2E_SECONDS:-180}"
+session_shot=$build/e2e-tip-failure.xwd
+session_log=$work/quadrix.log
+rm -f "$session_shot"
+session_need xdotool xwininfo xwd timeout /usr/bin/python3
+[ -x "$program" ] || fail "$program is not built"
+app_pid=""
 
-say() { echo "e2e-tip [$SECONDS s] $*"; }
-x() { timeout 10 xdotool "$@"; }
-fail() {
-    echo "e2e-tip [$SECONDS s] FAILED: $*" >&2
-    [ -n "$display" ] && xwd -root -silent -out "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
-    [ -s "$work/quadrix.log" ] && { echo "--- output of quadrix ---" >&2; tail -n 40 "$work/quadrix.log" >&2; }
-    if [ -n "$display" ]; then
-        echo "--- named windows on $display ---" >&2
-        for w in $(timeout 5 xdotool search --name '.' 2>/dev/null); do
-            xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F'"' '/xwininfo:/ {n = $2} /Map State:/ {split($0, m, ": "); s = m[2]} END {print "  " w " \"" n "\" " s}' >&2
-        done
-    fi
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        echo "--- the program (pid $app_pid): $(cat "/proc/$app_pid/wchan" 2>/dev/null), state $(awk '/^State:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null) ---" >&2
-        ps -o pid,stat,etime,time,args --ppid "$app_pid" 2>/dev/null | cut -c1-150 >&2
-    fi
-    exit 1
-}
-stop() {
-    local pid=$1
-    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null
-    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-}
-cleanup() { stop "$app_pid"; stop "$wm_pid"; stop "$xvfb_pid"; wait 2>/dev/null; }
-trap cleanup EXIT
-trap 'fail "interrupted"' INT TERM HUP
-time_left() { [ "$SECONDS" -lt "$deadline" ]; }
-
-# wait_for WHAT COMMAND...: until COMMAND succeeds; prints its output.
-wait_for() {
-    local what=$1 out
-    shift
-    while time_left; do
-        [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-        out=$("$@" 2>/dev/null) && [ -n "$out" ] && { echo "$out"; return 0; }
-        sleep 0.05
+session_on_fail() {
+    local w
+    echo "--- named windows on $DISPLAY ---"
+    for w in $(timeout 5 xdotool search --name '.' 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F'"' '/xwininfo:/ {n = $2} /Map State:/ {split($0, m, ": "); s = m[2]} END {print "  " w " \"" n "\" " s}'
     done
-    fail "no $what within $limit s"
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        echo "--- the program (pid $app_pid): $(cat "/proc/$app_pid/wchan" 2>/dev/null), state $(awk '/^State:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null) ---"
+        ps -o pid,stat,etime,time,args --ppid "$app_pid" 2>/dev/null | cut -c1-150
+    fi
 }
+
 named() { x search --onlyvisible --name "$1" | head -n 1; }
 # The readout tip: a shown window named "Quadrix readout".
 tip() { named '^Quadrix readout$'; }
@@ -91,27 +52,20 @@ corner() {
 }
 pointer() { x getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 3>"$work/display" &
-xvfb_pid=$!
-while time_left && [ ! -s "$work/display" ]; do sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-display=":$(tr -dc '0-9' <"$work/display")"
-export DISPLAY=$display
-# Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) before it
-# manages windows: a window mapped in between stays unmapped for good (about
-# one run in two here). Its --startup command runs once it is ready.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    openbox --sm-disable --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wait_for "window manager" ls "$work/openbox-ready" >/dev/null
+session_xvfb 1024x768x24
+session_dbus
+session_atspi
+session_openbox
 say "Xvfb on $DISPLAY with openbox"
 
 (
     cd "$work" || exit 1
-    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
-        QT_QPA_PLATFORM=xcb "$program"
+    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
+        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 ) >"$work/quadrix.log" 2>&1 &
 app_pid=$!
+session_app_pid=$app_pid
+session_track "$app_pid"
 main=$(wait_for "main window" named '^Trevalis Quadrix - Calcolo Antenne a Telaio$') || exit 1
 x windowactivate --sync "$main" || fail "could not activate the main window"
 
@@ -129,10 +83,8 @@ type_then 360 Tab space Tab Tab Tab
 type_then 10 Tab space
 say "typed the example and computed"
 
-# Visualizza > Grafico: the menu bar's first title, then Right and Return.
-x mousemove --window "$main" 12 9 click 1 || fail "could not click the menu bar"
-sleep 0.3
-x key Right Return || fail "could not choose Grafico"
+# Visualizza > Grafico, chosen by name over the accessibility bus.
+timeout 90 /usr/bin/python3 "$root/scripts/atspi_check.py" menu Visualizza Grafico || fail "could not choose Grafico"
 graph=$(wait_for "graph window" named '^Quadrix - Grafico$') || exit 1
 x windowactivate --sync "$graph" 2>/dev/null
 read -r gx gy < <(corner "$graph")
@@ -187,16 +139,18 @@ t=$(wait_for "readout tip in the corner" tip) || exit 1
 read -r tx ty < <(corner "$t")
 tw=$(xwininfo -id "$t" | awk '/Width:/ {print $NF}')
 th=$(xwininfo -id "$t" | awk '/Height:/ {print $NF}')
-[ "$tx" -ge 0 ] && [ "$ty" -ge 0 ] && [ $((tx + tw)) -le "$sw" ] && [ $((ty + th)) -le "$sh" ] ||
+if [ "$tx" -lt 0 ] || [ "$ty" -lt 0 ] || [ $((tx + tw)) -gt "$sw" ] || [ $((ty + th)) -gt "$sh" ]; then
     fail "the tip at $tx,$ty (${tw}x$th) is not wholly on the ${sw}x$sh screen"
+fi
 [ $((ty + th)) -le "$py" ] || fail "the tip at $tx,$ty (${tw}x$th) did not flip above the pointer at $px,$py"
 say "in the screen's corner the tip (${tw}x$th at $tx,$ty) stayed on the screen, above the pointer ($px,$py)"
 
 x key --window "$main" Escape 2>/dev/null
 x windowactivate --sync "$main" 2>/dev/null && x key Escape
 for _ in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-stop "$app_pid"
+session_stop "$app_pid"
 grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/quadrix.log" &&
     fail "the program reported a sanitizer error"
 app_pid=""
+session_app_pid=""
 say "PASSED"

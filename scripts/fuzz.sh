@@ -8,7 +8,7 @@
 #
 # SECONDS is the time per target (default 60, or FUZZ_SECONDS); a campaign of
 # ten minutes per target is `scripts/fuzz.sh 600`. TARGETs are reader_fuzz,
-# numbers_fuzz and roundtrip_fuzz (default: all). FUZZ_SANITIZE=0 builds
+# numbers_fuzz, roundtrip_fuzz and refined_fuzz (default: all). FUZZ_SANITIZE=0 builds
 # without sanitizers (to measure the speed of the targets themselves).
 # Exits non-zero when a target finds a crash, a leak or undefined behaviour;
 # what it found is kept under the build folder's fuzz-artifacts/.
@@ -19,7 +19,7 @@ bash scripts/deps.sh
 seconds="${1:-${FUZZ_SECONDS:-60}}"
 [ "$#" -gt 0 ] && shift
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz)
+[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz refined_fuzz)
 sanitize="${FUZZ_SANITIZE:-1}"
 if [ "$sanitize" = 1 ]; then
   build="${FUZZ_BUILD_DIR:-build-fuzz}"
@@ -45,11 +45,15 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   log="$build/fuzz-$name.log"
+  # The refined model must answer any inputs in bounded time: a run over
+  # 2 s is a finding. The others keep a wider margin for slow machines.
+  timeout=10
+  [ "$target" = refined_fuzz ] && timeout=2
   # On a shared machine the wall clock says more about the load than about
   # the target: the rate is given per second of the processor time it got.
   TIMEFORMAT='%R %U %S'
   if ! { time "$build/fuzz/$target" "$work" "fuzz/corpus/$name" \
-      -max_total_time="$seconds" -max_len=65536 -len_control=100 -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -max_len=65536 -len_control=100 -timeout="$timeout" -rss_limit_mb=2048 \
       -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 >"$log" 2>&1; } 2>"$log.time"; then
     tail -40 "$log"
     echo "$target found a fault (see $build/fuzz-artifacts/ and $log)" >&2

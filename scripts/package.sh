@@ -22,6 +22,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/session.sh
+. "$root/scripts/lib/session.sh"
 install=0
 if [ "${1:-}" = "--install" ]; then
     install=1
@@ -42,16 +44,13 @@ done
 
 work=$(mktemp -d)
 installed=0
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+# Run at the end, once the display's processes are stopped.
+session_cleanup() {
     if [ "$installed" -eq 1 ]; then
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q purge quadrix >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }
-trap cleanup EXIT
 
 # The package.
 rm -f "$build"/quadrix_*.deb
@@ -106,7 +105,9 @@ grep -q 'GNU_RELRO' <<<"$(readelf -lW "$file")" || fail "$module has no read-onl
 grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$module is not bound now (-z now)"
 grep -q '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$file")" || fail "$module has no stack protector"
 exported=$(readelf --dyn-syms -W "$file" | awk '$7 != "UND" && $5 == "GLOBAL" && $4 == "FUNC" { print $8 }' | tr '\n' ' ')
-[ "$exported" = "quadrix_print_svg_functions " ] || fail "$module exports more than its entry: $exported"
+# A Qt plugin: its instance and its metadata, nothing else.
+[ "$exported" = "qt_plugin_instance qt_plugin_query_metadata_v2 " ] ||
+    fail "$module exports more than its plugin entries: $exported"
 say "$module: relro, bind now, stack protector; exports $exported"
 commands=$build/compile_commands.json
 [ -f "$commands" ] || fail "$commands is missing"
@@ -208,27 +209,14 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$installed_entry")
 if [ -z "$exec_line" ] || [ -z "$wm_class" ]; then
     fail "the installed desktop entry has no Exec or StartupWMClass"
 fi
-mkdir -p "$work/home" "$work/runtime"
-chmod 0700 "$work/runtime"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
-xvfb_pid=$!
-pids+=("$xvfb_pid")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-# Openbox names itself on the root window before it manages windows; a window
-# mapped in between stays unmapped. Its --startup command runs once it is ready.
-HOME=$work/home openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
-[ -e "$work/openbox-ready" ] || fail "openbox did not start"
+session_begin package "$work/session" 120
+session_xvfb 1024x768x24
+session_openbox
 # Exec holds no field codes and no quoting: its words are the command.
 read -r -a command <<<"$exec_line"
-HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin \
-    "${command[@]}" >"$work/app.log" 2>&1 &
+HOME=$work/session/home QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin "${command[@]}" >"$work/app.log" 2>&1 &
 app_pid=$!
-pids+=("$app_pid")
+session_track "$app_pid"
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) ||
     fail "no window of '$exec_line' appeared"
 class_line=$(xprop -id "$window" WM_CLASS)

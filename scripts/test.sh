@@ -18,9 +18,11 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
 # One session of the real window under Xvfb, with real key events; then the
-# graph's readout tip under a window manager, with the real pointer.
+# graph's readout tip under a window manager, with the real pointer; then the
+# same session under Wayland (weston in Xvfb).
 bash scripts/e2e.sh build
 bash scripts/e2e-tip.sh build
+bash scripts/e2e-wayland.sh build
 
 # The Debian package: lintian, hardening, desktop entry and metainfo; as
 # root also installed, tried (versions, man pages, the window's class) and

@@ -20,18 +20,16 @@ cmake -S bench/idle -B build/bench-idle -G Ninja >/dev/null
 cmake --build build/bench-idle >/dev/null
 
 platform="${QUADRIX_BENCH_PLATFORM:-}"
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
+# shellcheck source=scripts/lib/session.sh
+. scripts/lib/session.sh
 if [ -z "$platform" ]; then
   if command -v Xvfb >/dev/null; then platform=xcb; else platform=offscreen; fi
 fi
 if [ "$platform" = xcb ]; then
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  export DISPLAY="$display"
+  session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quadrix-idle-XXXXXX")
+  session_cleanup() { rm -rf "$session_dir"; }
+  session_begin idle "$session_dir/session" 36000
+  session_xvfb 1280x1024x24
 fi
 export QT_QPA_PLATFORM="$platform"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"

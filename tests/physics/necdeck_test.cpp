@@ -160,5 +160,36 @@ TEST(NecDeck, NoDeckOutsideTheModel)
     EXPECT_TRUE(NecDeck(in).empty());
 }
 
+// Loops of absurd size: no deck (and no overflow on the way), with the
+// reason; before, their segment counts overflowed and the sweep's fields
+// came out empty or 0.
+TEST(NecDeck, NoDeckWhereItsNumbersCannotBeWritten)
+{
+    struct Case {
+        LoopGeometry loop;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {{7, 1e306, 0.005, 0.0005}, "too large"},
+        {{1, 1e298, 0.005, 0.0005}, "too large"},
+        {{3, 1e8, 0.005, 0.0005}, "too large"},
+        {{1, 1e8, 0.005, 0.0005}, "too large"},
+        {{7, 0.76, 1e-303, 1e-304}, "sweep"},
+    };
+    for (const Case &c : cases) {
+        RefinedInputs in = Example();
+        in.loop = c.loop;
+        const NecSegmentation seg = NecSegmentsFor(c.loop);
+        EXPECT_GE(seg.perSide, 1);
+        EXPECT_GE(seg.closing, 1);
+        std::string why;
+        EXPECT_TRUE(NecDeck(in, NecDeckOptions(), &why).empty()) << c.loop.edgeM;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    std::string why;
+    EXPECT_FALSE(NecDeck(Example(), NecDeckOptions(), &why).empty());
+    EXPECT_TRUE(why.empty());
+}
+
 } // namespace
 } // namespace quadrix::physics

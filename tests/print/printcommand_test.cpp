@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -490,48 +491,51 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList{QStringLiteral("filler")});
     }
 
-    void aPdfCutShortByAFullScratchFolderIsAFailure()
+    void aFullTemporaryFolderDoesNotStopAPdfWhereThereIsRoom()
     {
         if (geteuid() != 0)
             QSKIP("a small full file system needs root to mount");
-        // The PDF is first written in the temporary folder; when that runs
-        // out of room, the cut file must not be passed off as printed.
+        // The PDF is drawn beside its target, so only the target's room
+        // counts; the temporary folder is not touched.
         const QString scratch = dir.filePath(QStringLiteral("scratch"));
         QVERIFY(QDir().mkdir(scratch));
         if (mount("tmpfs", QFile::encodeName(scratch).constData(), "tmpfs", 0, "size=8k") != 0)
             QSKIP("cannot mount a tmpfs here");
+        QFile filler(scratch + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+        }
+        filler.close();
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(scratch));
         FillExample();
-        const QString path = dir.filePath(QStringLiteral("cut.pdf"));
+        const QString path = dir.filePath(QStringLiteral("roomy.pdf"));
         ChoosePdf(path);
         dlg->OnCommand(ID_FILE_PRINT);
         const test::ShownMessage message = TakeMessage();
         const QStringList left = QDir(scratch).entryList(QDir::Files | QDir::Hidden);
         qputenv("TMPDIR", saved);
         umount2(QFile::encodeName(scratch).constData(), MNT_DETACH);
-        QCOMPARE(message.text, QStringLiteral("Stampa non riuscita su\n\n") + path);
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(left, QStringList());
+        QCOMPARE(message.text, QStringLiteral("Stampato su\n\n") + path);
+        QVERIFY(QFileInfo(path).size() > 1000);
+        QCOMPARE(left, QStringList{QStringLiteral("filler")});
     }
 
     void anAbortedPdfJobLeavesNoFile()
     {
-        const QString scratch = dir.filePath(QStringLiteral("aborted-scratch"));
-        QVERIFY(QDir().mkdir(scratch));
-        const QByteArray saved = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(scratch));
-        const QString path = dir.filePath(QStringLiteral("aborted.pdf"));
+        // The job's PDF so far has no name, beside the target: nothing of it
+        // shows in the folder, during the job or after it.
+        const QString folder = dir.filePath(QStringLiteral("aborted"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/aborted.pdf");
         {
             CPrinter printer;
             QVERIFY(printer.SelectPrinter([&] { return MakeQtPrintDevice(PdfPrinter(path)); }));
             QCOMPARE(printer.StartDocument("Quadrix"), 0);
             QCOMPARE(printer.PrintLine("a line"), 0);
-            QCOMPARE(QDir(scratch).entryList(QDir::Files).size(), 1); // the job's PDF so far
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
         } // dropped before its end
-        const QStringList left = QDir(scratch).entryList(QDir::Files | QDir::Hidden);
-        qputenv("TMPDIR", saved);
-        QCOMPARE(left, QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QFile::exists(path));
     }
 };

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -330,6 +332,241 @@ TEST_F(SaveEdge, ANewFileInAFolderWithADefaultAccessListGetsIt)
     EXPECT_EQ(Attribute(plain, "system.posix_acl_access"), "<none>");
 }
 
+// ---- names of open descriptors are written through them ----
+
+// The names that lead to a descriptor of this process, for fd.
+std::vector<std::string> NamesOfDescriptor(int fd, const TempDir &dir)
+{
+    const std::string number = std::to_string(fd);
+    const std::string link = dir.File("fd-link-" + number);
+    EXPECT_EQ(symlink(("/proc/self/fd/" + number).c_str(), link.c_str()), 0);
+    return {"/dev/fd/" + number, "/proc/self/fd/" + number, "/proc/thread-self/fd/" + number,
+            "/proc/" + std::to_string(getpid()) + "/fd/" + number, link};
+}
+
+TEST_F(SaveEdge, ADescriptorsNameIsWrittenThroughItAtItsOffsetNeverReplaced)
+{
+    const std::string log = dir.File("build.log");
+    for (const bool append : {true, false}) {
+        WriteBytes(log, "first line\n");
+        const int fd = open(log.c_str(), O_WRONLY | (append ? O_APPEND : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(lseek(fd, 6, SEEK_SET), 6); // an appending one writes at the end all the same
+        const ino_t inode = StatOf(log).st_ino;
+        std::string expected = append ? "first line\n" : "first ";
+        for (const std::string &name : NamesOfDescriptor(fd, dir)) {
+            ASSERT_TRUE(SaveReportFile(name, "<" + name + ">").ok()) << name;
+            expected += "<" + name + ">";
+            EXPECT_EQ(TypeOf(name), static_cast<mode_t>(S_IFLNK)) << name;
+        }
+        close(fd);
+        EXPECT_EQ(ReadBytes(log), expected);
+        EXPECT_EQ(StatOf(log).st_ino, inode);
+        unlink(dir.File("fd-link-" + std::to_string(fd)).c_str());
+        EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"build.log"}));
+    }
+}
+
+TEST_F(SaveEdge, ADeletedFileHeldOpenIsWrittenWithoutAStrayFile)
+{
+    const std::string path = dir.File("del.txt");
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    unlink(path.c_str());
+    ASSERT_TRUE(SaveReportFile("/proc/self/fd/" + std::to_string(fd), report).ok());
+    EXPECT_TRUE(Listing(dir.Path()).empty());
+    std::string back(report.size() + 1, '\0');
+    EXPECT_EQ(pread(fd, back.data(), back.size(), 0), static_cast<ssize_t>(report.size()));
+    back.resize(report.size());
+    EXPECT_EQ(back, report);
+    close(fd);
+}
+
+TEST_F(SaveEdge, ADescriptorThatCannotTakeTheReportFails)
+{
+    const std::string path = dir.File("in.txt");
+    WriteBytes(path, "kept");
+    const int reading = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(reading, 0);
+    const SaveResult readOnly = SaveReportFile("/dev/fd/" + std::to_string(reading), report);
+    EXPECT_EQ(readOnly.stage, SaveResult::Stage::Open);
+    EXPECT_EQ(readOnly.cause, FileErrorCause::AccessDenied);
+    close(reading);
+    // The number is no longer open: nothing of that name is created.
+    EXPECT_EQ(SaveReportFile("/proc/self/fd/" + std::to_string(reading), report).stage, SaveResult::Stage::Open);
+    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"in.txt"}));
+}
+
+TEST_F(SaveEdge, AnotherProcesssDescriptorKeepsItsAppending)
+{
+    const std::string log = dir.File("other.log");
+    WriteBytes(log, "first line\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+        char go = fd >= 0 ? 'y' : 'n';
+        (void)!write(ready[1], &go, 1);
+        pause();
+        _exit(0);
+    }
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    ASSERT_EQ(go, 'y');
+    // The child's descriptors: 0-2, the pipe's two ends, then the log.
+    std::string name;
+    for (int fd = 3; fd < 64 && name.empty(); ++fd) {
+        const std::string candidate = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd);
+        if (LinkText(candidate) == log)
+            name = candidate;
+    }
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(SaveReportFile(name, "appended").ok());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(ReadBytes(log), "first line\nappended");
+}
+
+// ---- the kernel's own files, long paths, large files, limits, signals ----
+
+TEST_F(SaveEdge, FilesOfTheKernelsOwnAreNotWritten)
+{
+    const std::string comm = ReadBytes("/proc/self/comm");
+    for (const std::string &path : {std::string("/proc/self/comm"), std::string("/proc/self/new.txt"),
+                                    std::string("/sys/kernel/new.txt")}) {
+        const SaveResult result = SaveReportFile(path, report);
+        EXPECT_EQ(result.stage, SaveResult::Stage::Open) << path;
+        EXPECT_EQ(result.cause, FileErrorCause::AccessDenied) << path;
+    }
+    EXPECT_EQ(ReadBytes("/proc/self/comm"), comm);
+    // A link into /sys is no way round.
+    ASSERT_EQ(symlink("/sys/kernel/mm/transparent_hugepage/enabled", dir.File("thp.txt").c_str()), 0);
+    EXPECT_EQ(SaveReportFile(dir.File("thp.txt"), report).cause, FileErrorCause::AccessDenied);
+}
+
+TEST_F(SaveEdge, TheLongestPathsSave)
+{
+    // 4,090 bytes in all: the system takes 4,095.
+    std::string folder = dir.Path();
+    while (folder.size() < 4090 - 256) { // leaves the last component 255 bytes at most
+        folder += "/" + std::string(250, 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    }
+    const std::string path = folder + "/" + std::string(4090 - folder.size() - 1, 'f');
+    ASSERT_EQ(path.size(), 4090u);
+    ASSERT_TRUE(SaveReportFile(path, "old").ok());
+    ASSERT_TRUE(SaveReportFile(path, report).ok()); // replacing, as well
+    EXPECT_EQ(ReadBytes(path), report);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{std::string(4090 - folder.size() - 1, 'f')}));
+}
+
+TEST_F(SaveEdge, OnlyFilesUpTo1MiBAreRewrittenInPlace)
+{
+    const std::string path = dir.File("big.txt");
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+        const std::string old(size, 'o');
+        WriteBytes(path, old);
+        ASSERT_EQ(link(path.c_str(), dir.File("other.txt").c_str()), 0);
+        const SaveResult result = SaveReportFile(path, report);
+        if (size <= (std::size_t{1} << 20)) {
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(ReadBytes(dir.File("other.txt")), report);
+        } else {
+            EXPECT_EQ(result.stage, SaveResult::Stage::Open);
+            EXPECT_EQ(result.cause, FileErrorCause::TooLargeToRewrite);
+            EXPECT_EQ(FileErrorText(result.cause, "big.txt"),
+                      "big.txt is too large to be rewritten where it is (over 1 MiB); it was left as it was.");
+            EXPECT_TRUE(ReadBytes(path) == old && ReadBytes(dir.File("other.txt")) == old);
+        }
+        unlink(dir.File("other.txt").c_str());
+        EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"big.txt"}));
+    }
+}
+
+// Runs work in a child process; its wait status.
+int InChild(const std::function<int()> &work)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(SaveEdge, OverTheFileSizeLimitIsADiskFullErrorNotASignal)
+{
+    const std::string path = dir.File("limit.txt");
+    WriteBytes(path, "old");
+    const int status = InChild([&] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const SaveResult result = SaveReportFile(path, std::string(65536, 'n'));
+        // The limit's signal is the default's again afterwards.
+        struct sigaction now {};
+        sigaction(SIGXFSZ, nullptr, &now);
+        return result.stage == SaveResult::Stage::Write && result.cause == FileErrorCause::DiskFull &&
+                       now.sa_handler == SIG_DFL
+                   ? 0
+                   : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"limit.txt"}));
+}
+
+// SIGTERM (and its kin) sent at any moment of a save: the process still ends
+// by that signal, the file is then whole, old or new, and nothing is left
+// beside it. Both ways of saving: a new file renamed into place, and the
+// rewrite in place of a file with two names.
+TEST_F(SaveEdge, ASignalDuringASaveWaitsForItsEnd)
+{
+    const std::string path = dir.File("loop.txt");
+    const std::size_t size = 600 * 1024;
+    const std::string a(size, 'a'), b(size, 'b');
+    for (const bool inPlace : {false, true}) {
+        for (int round = 0; round < 12; ++round) {
+            WriteBytes(path, a);
+            if (inPlace) {
+                ASSERT_EQ(link(path.c_str(), dir.File("other.txt").c_str()), 0);
+            }
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(ready[0]);
+                close(ready[1]); // the parent's read sees the end: saving has begun
+                for (;;)
+                    SaveReportFile(path, ReadBytes(path) == a ? b : a);
+            }
+            close(ready[1]);
+            char none = 0;
+            ASSERT_EQ(read(ready[0], &none, 1), 0);
+            close(ready[0]);
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + 1700 * round));
+            const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+            const int sent = signals[round % 4];
+            kill(child, sent);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << status;
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == a || now == b) << "in place " << inPlace << ", round " << round << ": "
+                                              << now.size() << " bytes";
+            if (inPlace) {
+                EXPECT_EQ(ReadBytes(dir.File("other.txt")), now);
+                unlink(dir.File("other.txt").c_str());
+            }
+            EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"loop.txt"})) << round;
+        }
+    }
+}
+
 // ---- opening: only regular files are read ----
 
 TEST(OpenEdge, OnlyRegularFilesAreReadAndOthersFailAtOnce)
@@ -351,6 +588,33 @@ TEST(OpenEdge, OnlyRegularFilesAreReadAndOthersFailAtOnce)
     }
     close(writer);
     EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));
+}
+
+TEST(OpenEdge, EndlessAndKernelFilesEndAtOnceWithTheFileErrorText)
+{
+    TempDir dir;
+    // A sparse file as large as the file system takes, and a line without
+    // end: both are given up after 1 MiB.
+    const std::string sparse = dir.File("sparse.txt");
+    WriteBytes(sparse, "");
+    ASSERT_TRUE(truncate(sparse.c_str(), std::numeric_limits<off_t>::max()) == 0 ||
+                truncate(sparse.c_str(), off_t{1} << 40) == 0);
+    const std::string line = dir.File("line.txt");
+    WriteBytes(line, std::string(3 << 20, 'x'));
+    for (const std::string &path : {sparse, line}) {
+        MemoryLoopForm form;
+        const auto start = std::chrono::steady_clock::now();
+        const ReadResult result = ReadReportFile(path, form);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << path;
+        EXPECT_EQ(result.outcome, ReadResult::Outcome::ReadFailed) << path;
+        EXPECT_EQ(ReaderMessage(result, path), "An unknown error occurred while accessing " + path + ".");
+    }
+    for (const std::string path : {"/proc/self/pagemap", "/proc/self/status", "/sys/kernel/uevent_seqnum"}) {
+        MemoryLoopForm form;
+        const ReadResult result = ReadReportFile(path, form);
+        EXPECT_EQ(result.outcome, ReadResult::Outcome::OpenFailed) << path;
+        EXPECT_EQ(ReaderMessage(result, path), "Access to " + path + " was denied.");
+    }
 }
 
 // ---- a report always has its 34 lines and reads back ----

@@ -11,12 +11,14 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
@@ -196,17 +198,39 @@ private Q_SLOTS:
 
     void openThatFailsWhileReadingIsAbandoned()
     {
-        // Reading the process's own memory at offset 0 fails after the open
-        // succeeded: a read error, not a missing file.
+        // An endless regular file (sparse, as large as the file system
+        // takes, no line end in it) opens, and reading it is given up after
+        // 1 MiB: a read error, not a missing file, and no freeze.
         Example();
-        const QString path = QStringLiteral("/proc/self/mem");
+        const QString path = Path("endless.txt");
+        QFile endless(path);
+        QVERIFY(endless.open(QIODevice::WriteOnly));
+        endless.close();
+        QVERIFY(truncate(Std(path).c_str(), std::numeric_limits<off_t>::max()) == 0 ||
+                truncate(Std(path).c_str(), off_t{1} << 40) == 0);
+        QElapsedTimer clock;
+        clock.start();
         Answer(path);
         dlg->OnCommand(ID_FILE_OPEN);
-        ExpectOneMessage(QStringLiteral("An unknown error occurred while accessing /proc/self/mem."),
+        ExpectOneMessage(QStringLiteral("An unknown error occurred while accessing ") + path + QStringLiteral("."),
                          MessageIcon::Stop);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(AllEmpty());
         QCOMPARE(dlg->CurrentFile(), QString());
         QCOMPARE(dlg->windowTitle(), kCaption);
+    }
+
+    void filesOfTheKernelsOwnAreNotOpened()
+    {
+        // Reading them may never end (/proc/self/pagemap) or take something
+        // away (/proc/kmsg): they are refused before the first byte.
+        for (const QString &path : {QStringLiteral("/proc/self/mem"), QStringLiteral("/proc/self/pagemap")}) {
+            Example();
+            Answer(path);
+            dlg->OnCommand(ID_FILE_OPEN);
+            ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
+            QVERIFY(AllEmpty());
+        }
     }
 
     void cancellingChangesNothing()

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style and icons as the program starts them: the first
 // window shows without any image plugin loaded, draws exactly as under the
-// plain style, lets go of its kept pictures once inactive, and the icons
-// give the very pixmaps of an icon built from the same files by Qt itself.
+// plain style, and the icons give the very pixmaps of an icon built from the same files by Qt itself.
 // The test functions run in order: the first one needs a process in which
 // no picture was decoded yet.
 #include "ui/fakeplatform.h"
@@ -12,20 +11,16 @@
 #include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -50,14 +45,6 @@ QIcon IconFromFiles(const QString &name)
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/quadrix/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
-}
-
-// Runs an event loop that waits (the program idle) for a moment.
-void WaitInEventLoop()
-{
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // A window drawn by the application's style, twice (the second time from
@@ -117,44 +104,6 @@ private Q_SLOTS:
         // The window icon was asked for too.
         QVERIFY(!AppIcon().pixmap(QSize(32, 32)).isNull());
         QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to show the first window");
-    }
-
-    // Once the program is no longer the active one, the pictures the style
-    // keeps are let go (the pixmap cache's flush timer would wake it 30 s
-    // after its last paint); a group box drawn afterwards still loads no
-    // image plugin.
-    void inactiveProgramLetsGoOfKeptPictures()
-    {
-        QGroupBox box(QStringLiteral("Telaio"));
-        box.resize(200, 100);
-        const QImage before = box.grab().toImage();
-        const QString key = QStringLiteral("quadrix-test-picture");
-        QPixmap kept(8, 8);
-        kept.fill(Qt::red);
-        QVERIFY(QPixmapCache::insert(key, kept));
-        QPixmap found;
-
-        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-        QVERIFY(QPixmapCache::find(key, &found));
-        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
-        QVERIFY(!QPixmapCache::find(key, &found));
-
-        QCOMPARE(box.grab().toImage(), before);
-        QVERIFY2(!ImagePluginLoaded(), "an image plugin was loaded to draw a group box again");
-        // Pictures kept while the program stays inactive (its repaint in the
-        // inactive colours) go when the event loop is about to wait.
-        QVERIFY(QPixmapCache::insert(key, kept));
-        WaitInEventLoop();
-        QVERIFY(!QPixmapCache::find(key, &found));
-        QVERIFY(QPixmapCache::insert(key, kept));
-        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
-        QVERIFY(!QPixmapCache::find(key, &found));
-
-        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-        QVERIFY(QPixmapCache::insert(key, kept));
-        WaitInEventLoop();
-        QVERIFY(QPixmapCache::find(key, &found));
-        QPixmapCache::remove(key);
     }
 
     void installingTwiceKeepsTheStyle()

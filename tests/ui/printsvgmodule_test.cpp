@@ -2,7 +2,8 @@
 // The module of printing and SVG pictures as the window program uses it: the
 // program itself needs neither Qt Print Support nor Qt Svg, the module built
 // beside it gives the very SVG pictures of the functions linked in, and a
-// missing module or one of another build is refused with its reason.
+// missing module, a library that is no module, or a module of another build
+// is refused with its reason; the last one without being loaded at all.
 #include "exampleform.h"
 #include "graph/graphpicture.h"
 #include "ui/printsvg/printsvg.h"
@@ -21,6 +22,13 @@ QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the file is mapped into this process.
+bool Mapped(const QString &path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
 }
 
 } // namespace
@@ -56,22 +64,33 @@ private Q_SLOTS:
         QCOMPARE(svg, PrintSvgImplementation().renderGraphSvg(form, layout, size, {}));
     }
 
+    void missingOrForeignModuleIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("missing") << QStringLiteral("/nonexistent/libquadrix-printsvg.so")
+                                 << QStringLiteral("libquadrix-printsvg.so");
+        QTest::addRow("not a plugin") << QStringLiteral(QUADRIX_OTHER_LIBRARY) << QStringLiteral("plugin");
+        QTest::addRow("another build") << QStringLiteral(QUADRIX_FOREIGN_MODULE)
+                                       << QStringLiteral("made by another build of the program");
+    }
+
     void missingOrForeignModuleIsRefused()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
         QString error;
-        const QString missing = dir.filePath(QStringLiteral("libquadrix-printsvg.so"));
-        QVERIFY(!LoadPrintSvgModule(missing, &error));
-        QVERIFY2(error.contains(QStringLiteral("libquadrix-printsvg")), qPrintable(error));
-        // A library without the module's entry.
-        QVERIFY(!LoadPrintSvgModule(QStringLiteral(QUADRIX_OTHER_LIBRARY), &error));
-        QVERIFY2(error.contains(QStringLiteral("quadrix_print_svg_functions")), qPrintable(error));
+        QVERIFY(!LoadPrintSvgModule(path, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(!Mapped(QStringLiteral(QUADRIX_FOREIGN_MODULE)), "the module of another build was loaded");
+    }
 
-        // The program's own search: modules/ beside the program file, where a test
-        // program has no module.
+    void programLooksBesideItsOwnFile()
+    {
+        // modules/ beside the program file, where a test program has no
+        // module.
+        QString error;
         UsePrintSvg(nullptr);
-        error.clear();
         QVERIFY(!PrintSvg(&error));
         QVERIFY2(!error.isEmpty(), qPrintable(error));
         UsePrintSvg(&PrintSvgImplementation());

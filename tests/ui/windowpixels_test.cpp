@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A window's pixel buffer is made and its memory claimed before the first
-// paint, and the first paint goes into that very buffer.
+// On X11 a window's pixel buffer is made and its memory claimed before the
+// first paint, and the first paint goes into that very buffer. On every other
+// platform (this test also runs under Xvfb and under weston, see
+// CMakeLists.txt) the backing store is not asked for its buffer before the
+// first paint, and the window still paints.
 #include "ui/startup/windowpixels.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QBackingStore>
 #include <QImage>
 #include <QTest>
@@ -46,20 +50,34 @@ QImage *PaintedImage(QWidget &window)
     return dynamic_cast<QImage *>(window.backingStore()->paintDevice());
 }
 
+const QColor kFace(0xd4, 0xd0, 0xc8);
+
+void MakeFacedWindow(QWidget &window)
+{
+    window.setFixedSize(573, 356);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, kFace);
+    window.setPalette(palette);
+    window.winId(); // made, not shown: nothing painted yet
+}
+
+bool OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 } // namespace
 
 class WindowPixelsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void claimsTheBufferTheFirstPaintFills()
+    void claimsTheBufferTheFirstPaintFillsOnX11()
     {
+        if (!OnX11())
+            QSKIP("the buffer is claimed on X11 only");
         QWidget window;
-        window.setFixedSize(573, 356);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
-        window.setPalette(palette);
-        window.winId(); // made, not shown: nothing painted yet
+        MakeFacedWindow(window);
         QBackingStore *store = window.backingStore();
         QVERIFY(store);
         store->resize(window.size());
@@ -78,8 +96,22 @@ private Q_SLOTS:
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(PaintedImage(window)->pixelColor(300, 200), QColor(0xd4, 0xd0, 0xc8));
+        QTRY_COMPARE(PaintedImage(window)->pixelColor(300, 200), kFace);
         QCOMPARE(PaintedImage(window)->constBits(), pixels);
+    }
+
+    // Under Wayland the backing store has no buffer before the first paint:
+    // asking for it there ended the program.
+    void leavesTheBackingStoreAloneElsewhere()
+    {
+        if (OnX11())
+            QSKIP("the buffer is claimed on X11");
+        QWidget window;
+        MakeFacedWindow(window);
+        QVERIFY(!ClaimWindowPixels(&window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(PaintedImage(window) && PaintedImage(window)->pixelColor(300, 200) == kFace);
     }
 
     void leavesWidgetsInsideAWindowAlone()

@@ -2,7 +2,8 @@
 #include "ui/printsvg/printsvg.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 #include <vector>
 
@@ -32,35 +33,43 @@ void UsePrintSvg(const PrintSvgFunctions *functions)
     loaded.error.clear();
 }
 
+const char kPrintSvgBuild[] = QUADRIX_PRINTSVG_BUILD;
+
 const PrintSvgFunctions *LoadPrintSvgModule(const QString &path, QString *error)
 {
     // Never unloaded: what the module made (a print device) may outlive any
     // owner of the library. Held to the end of the run (never destroyed, so
     // nothing runs at exit), where leak checkers find it.
-    static auto *const kept = new std::vector<QLibrary *>;
-    auto *library = new QLibrary(path);
-    using Entry = const PrintSvgFunctions *(*)();
+    static auto *const kept = new std::vector<QPluginLoader *>;
+    auto *loader = new QPluginLoader(path);
     const PrintSvgFunctions *functions = nullptr;
     QString why;
-    if (!library->load()) {
-        why = library->errorString();
-    } else if (const auto entry = reinterpret_cast<Entry>(library->resolve("quadrix_print_svg_functions")); !entry) {
-        why = QStringLiteral("%1: no quadrix_print_svg_functions").arg(path);
-    } else if (const PrintSvgFunctions *offered = entry();
-               !offered || offered->size != sizeof(PrintSvgFunctions) ||
-               qstrcmp(offered->version, kPrintSvgVersion) != 0) {
-        why = QStringLiteral("%1: made by another build of the program").arg(path);
+    // The metadata is read from the file without loading it: a module of
+    // another build never runs any of its code here.
+    const QJsonObject meta = loader->metaData();
+    if (meta.isEmpty()) {
+        why = QStringLiteral("%1: %2").arg(path, loader->errorString());
+    } else if (meta.value(QLatin1String("IID")).toString() != QLatin1String(QUADRIX_PRINTSVG_IID)) {
+        why = QStringLiteral("%1: not the printing and SVG module").arg(path);
+    } else if (const QString build =
+                   meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("build")).toString();
+               build != QLatin1String(kPrintSvgBuild)) {
+        why = QStringLiteral("%1: made by another build of the program (%2, not %3)")
+                  .arg(path, build, QLatin1String(kPrintSvgBuild));
+    } else if (QObject *instance = loader->instance(); !instance) {
+        why = QStringLiteral("%1: %2").arg(path, loader->errorString());
+    } else if (const auto *plugin = qobject_cast<PrintSvgPlugin *>(instance); !plugin || !plugin->Functions()) {
+        why = QStringLiteral("%1: not the printing and SVG module").arg(path);
     } else {
-        functions = offered;
+        functions = plugin->Functions();
     }
     if (!functions) {
-        library->unload();
-        delete library;
+        delete loader; // does not unload: QPluginLoader unloads only when asked
         if (error)
             *error = why;
         return nullptr;
     }
-    kept->push_back(library);
+    kept->push_back(loader);
     return functions;
 }
 

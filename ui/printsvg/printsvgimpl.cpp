@@ -40,7 +40,7 @@ QByteArray RenderSvg(const LoopForm &form, const GraphLayout &layout, QSize size
     return RenderGraphSvg(form, layout, size, overlay);
 }
 
-const PrintSvgFunctions kFunctions{kPrintSvgVersion, sizeof(PrintSvgFunctions), &SelectPrinter, &RenderSvg};
+const PrintSvgFunctions kFunctions{&SelectPrinter, &RenderSvg};
 
 } // namespace
 

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/startup/appstyle.h"
 
-#include "ui/startup/icons.h"
-
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
@@ -23,52 +18,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <memory>
 
 namespace quadrix {
 
 namespace {
-
-// The hexadecimal digits of a value's bytes in memory order, the low digit
-// of each byte first.
-template <typename T>
-QString HexBytes(T value)
-{
-    static const char digits[] = "0123456789abcdef";
-    QString text;
-    const auto *byte = reinterpret_cast<const unsigned char *>(&value);
-    for (std::size_t i = 0; i < sizeof value; ++i) {
-        text += QLatin1Char(digits[byte[i] & 0xf]);
-        text += QLatin1Char(digits[byte[i] >> 4]);
-    }
-    return text;
-}
-
-// The key under which QPixmap(path) looks for a picture file in the pixmap
-// cache, or an empty text when there is no such file.
-QString LoadedPictureKey(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    return QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
-           HexBytes(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
-           HexBytes(static_cast<quint64>(info.size())) + HexBytes(static_cast<uint>(0));
-}
-
-// Puts a PNG picture file into the pixmap cache under the key that
-// QPixmap(path) looks for, unless it is there already. Should the key not
-// match, QPixmap(path) merely loads the file itself.
-void KeepLoadedPicture(const QString &key, const QString &path)
-{
-    QPixmap cached;
-    if (key.isEmpty() || QPixmapCache::find(key, &cached))
-        return;
-    const QPixmap picture = ReadPngPicture(path);
-    if (!picture.isNull())
-        QPixmapCache::insert(key, picture);
-}
 
 // A 32-bit picture made the given width by repeating its middle column:
 // its first and last `end` columns are kept as they are. The picture must
@@ -135,9 +88,10 @@ private:
 
 // The application's style as chosen, except that the menu bar's extension
 // button (shown only when the menus do not fit) gets its pictures when it is
-// first drawn, that the picture of Fusion's group box frame is decoded
-// without loading every image plugin to guess its format, and that the
-// panels of edit fields and push buttons are drawn once per look.
+// first drawn, and that under Fusion the panels of edit fields and push
+// buttons are drawn once per look. Other styles may draw a panel from more
+// than its size, state and colours (the widget itself, an animation), so
+// under them every panel is drawn as the style draws it.
 class QuadrixStyle final : public QProxyStyle {
 public:
     explicit QuadrixStyle(QStyle *base)
@@ -148,21 +102,7 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
-        if (element == PE_FrameGroupBox && m_fusion) {
-            // The style draws a group box's frame from a picture file, which
-            // it loads through the pixmap cache; the picture goes there
-            // beforehand (again after the cache was emptied), decoded as the
-            // PNG it is, so that no image plugin is loaded to guess its
-            // format.
-            static const QString path =
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
-            if (!m_groupBoxKeyMade) {
-                m_groupBoxKey = LoadedPictureKey(path);
-                m_groupBoxKeyMade = true;
-            }
-            KeepLoadedPicture(m_groupBoxKey, path);
-        }
-        if ((element == PE_PanelLineEdit || element == PE_PanelButtonCommand) &&
+        if (m_fusion && (element == PE_PanelLineEdit || element == PE_PanelButtonCommand) &&
             DrawKeptPanel(element, option, painter, widget))
             return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -188,8 +128,7 @@ private:
     //   fills its rectangle itself), so the picture is the very pixels the
     //   style would draw there.
     // - A button's panel is drawn on a transparent picture, which is how
-    //   Fusion draws it before putting it on the screen; other styles draw
-    //   their buttons themselves.
+    //   Fusion draws it before putting it on the screen.
     // Anything else (a transformed or translucent painter, a device other
     // than an image, a flat button) is drawn as usual: returns false.
     bool DrawKeptPanel(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -222,7 +161,7 @@ private:
             format = static_cast<const QImage *>(device)->format();
             shape = {quint32(frame->lineWidth), quint32(frame->midLineWidth), quint32(frame->features),
                      quint32(frame->frameShape)};
-        } else if (element == PE_PanelButtonCommand && button && m_fusion) {
+        } else if (element == PE_PanelButtonCommand && button) {
             if (button->features & QStyleOptionButton::Flat)
                 return false;
             shape = {quint32(button->features), 0, 0, 0};
@@ -290,10 +229,7 @@ private:
     static constexpr int kButtonEnd = 8;
 
     const bool m_fusion;
-    mutable bool m_groupBoxKeyMade = false;
-    mutable QString m_groupBoxKey;
 };
-
 
 } // namespace
 
@@ -306,26 +242,6 @@ void InstallApplicationStyle()
         return;
     auto *style = new QuadrixStyle(base);
     QApplication::setStyle(style);
-    // Styles keep the pictures of what they drew (Fusion: its buttons and
-    // frames; the edit fields' panels) in the pixmap cache, whose flush timer
-    // wakes the program 30 s after a picture was kept. Once the program is
-    // no longer the active one the cache is emptied, which stops the timer,
-    // and again whenever the event loop is about to wait while the program
-    // stays inactive: the repaint in the inactive colours that follows the
-    // switch keeps new pictures. A program left in the background sleeps.
-    auto inactive = std::make_shared<bool>(QGuiApplication::applicationState() != Qt::ApplicationActive);
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, style,
-                     [inactive](Qt::ApplicationState state) {
-                         *inactive = state != Qt::ApplicationActive;
-                         if (*inactive)
-                             QPixmapCache::clear();
-                     });
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, style, [inactive] {
-            if (*inactive)
-                QPixmapCache::clear();
-        });
-    }
 }
 
 } // namespace quadrix

@@ -2,8 +2,10 @@
 #include "ui/startup/windowpixels.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 
@@ -18,6 +20,15 @@ bool ClaimWindowPixels(QWidget *window)
 {
     if (!window || !window->isWindow())
         return false;
+    // Only X11's raster backing store is known to make its image when it is
+    // resized, before any paint. Wayland's has no buffer until the first
+    // paint begins (asking for it earlier reads a stale pointer), and other
+    // platforms are not measured: there the paint touches the pages itself.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const QWindow *handle = window->windowHandle();
+    if (!handle || handle->surfaceType() != QSurface::RasterSurface)
+        return false;
     QBackingStore *store = window->backingStore();
     if (!store)
         return false;
@@ -25,8 +36,8 @@ bool ClaimWindowPixels(QWidget *window)
     // keeps one that already has it.
     if (store->size() != window->size())
         store->resize(window->size());
-    // Raster backing stores paint into an image; others (or one not made
-    // yet) are left alone.
+    // The raster backing store paints into an image; one not made yet is
+    // left alone.
     const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
     if (!image || image->isNull())
         return false;
