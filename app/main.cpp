@@ -2,8 +2,8 @@
 // quadrix: the window program. It keeps no settings; of its arguments it
 // answers only --help and --version (printed without opening a window or
 // needing a display), the rest is left to Qt.
-#include "ui/platform.h"
-#include "ui/quadrixapp.h"
+#include "ui/platform/platform.h"
+#include "ui/main/quadrixapp.h"
 #include "version.h"
 
 #include <QApplication>

@@ -15,10 +15,10 @@
 #include "probe/firstpaint.h"
 
 #include "report/printdevice.h"
-#include "ui/language.h"
-#include "ui/platform.h"
-#include "ui/quadrixapp.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/platform/platform.h"
+#include "ui/main/quadrixapp.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QByteArray>

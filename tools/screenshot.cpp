@@ -4,10 +4,10 @@
 // edge typed as "76,5", with its tooltip), and saves them as PNGs (for the
 // README). Runs on any Qt platform, offscreen included:
 //   QT_QPA_PLATFORM=offscreen quadrix-screenshot main.png [graph.png [marked.png]]
-#include "ui/platform.h"
-#include "graph/vista.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/platform/platform.h"
+#include "ui/graph/vista.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 #include "calc/fields.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "ui/design/designcontroller.h"
 #include "ui/design/designwindow.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QAction>
 #include <QApplication>

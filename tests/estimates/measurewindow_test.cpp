@@ -9,12 +9,12 @@
 #include "graph/recordingcanvas.h"
 #include "tankfiles.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
+#include "ui/main/language.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/measure/measurecontrol.h"
-#include "ui/quadrixdlg.h"
-#include "ui/refinedrunner.h"
-#include "ui/refinedwindow.h"
+#include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedrunner.h"
+#include "ui/refined/refinedwindow.h"
 
 #include <QAction>
 #include <QCheckBox>

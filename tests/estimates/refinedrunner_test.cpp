@@ -3,7 +3,7 @@
 // when its inputs change, when no inputs are wanted any more and when the
 // runner goes away, and a program that quits during a run ends at once,
 // even when the run never looks at its cancel flag.
-#include "ui/refinedrunner.h"
+#include "ui/refined/refinedrunner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

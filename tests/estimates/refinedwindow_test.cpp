@@ -9,10 +9,10 @@
 #include "graph/tuningcurve.h"
 #include "physics/necdeck.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
-#include "ui/refinedrunner.h"
-#include "ui/refinedwindow.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedrunner.h"
+#include "ui/refined/refinedwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

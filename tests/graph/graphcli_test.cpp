@@ -7,9 +7,9 @@
 #include "exampleform.h"
 #include "graph/curvedata.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
-#include "ui/refinedrunner.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedrunner.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,10 +4,10 @@
 // offscreen platform with real files.
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
-#include "graph/vista.h"
+#include "ui/graph/vista.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QAction>
 #include <QApplication>

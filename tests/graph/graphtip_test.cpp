@@ -4,10 +4,10 @@
 // edge; it pops down after a rest and comes back on the next move; long
 // lines wrap at its maximum width instead of being cut.
 #include "graph/readout.h"
-#include "graph/vista.h"
+#include "ui/graph/vista.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QCursor>

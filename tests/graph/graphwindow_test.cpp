@@ -7,11 +7,11 @@
 #include "graph/fontfit.h"
 #include "graph/qtcanvas.h"
 #include "graph/tuningcurve.h"
-#include "graph/vista.h"
+#include "ui/graph/vista.h"
 #include "res/maintemplate.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QFontInfo>

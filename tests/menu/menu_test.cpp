@@ -4,12 +4,12 @@
 // that the idle refresh keeps in line with the program's state.
 #include "ui/fakeplatform.h"
 #include "res/maintemplate.h"
-#include "ui/aboutdlg.h"
-#include "ui/helpviewer.h"
-#include "ui/hyperlink.h"
-#include "ui/language.h"
-#include "ui/menucommands.h"
-#include "ui/quadrixdlg.h"
+#include "ui/about/aboutdlg.h"
+#include "ui/help/helpviewer.h"
+#include "ui/about/hyperlink.h"
+#include "ui/main/language.h"
+#include "ui/main/menucommands.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,9 +7,9 @@
 
 #include "report/printer.h"
 #include "report/qtprintdevice.h"
-#include "ui/language.h"
-#include "ui/platform.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/platform/platform.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "report/reportfile.h"
 #include "testfiles.h"
 #include "ui/fakeplatform.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 // no picture was decoded yet.
 #include "ui/fakeplatform.h"
 #include "res/maintemplate.h"
-#include "ui/appstyle.h"
-#include "ui/icons.h"
-#include "ui/quadrixdlg.h"
+#include "ui/startup/appstyle.h"
+#include "ui/startup/icons.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "ui/fakeplatform.h"
 #include "calc/fields.h"
 #include "res/maintemplate.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -5,12 +5,12 @@
 #include "calc/fields.h"
 #include "fakeplatform.h"
 #include "res/maintemplate.h"
-#include "ui/aboutdlg.h"
-#include "ui/fieldface.h"
-#include "ui/groupbox.h"
-#include "ui/hyperlink.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/about/aboutdlg.h"
+#include "ui/main/fieldface.h"
+#include "ui/main/groupbox.h"
+#include "ui/about/hyperlink.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include "version.h"
 

@@ -4,7 +4,7 @@
 // A modal box that the test did not expect fails the test when checked.
 #pragma once
 
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 #include "report/printdevice.h"
 
 #include <QImage>

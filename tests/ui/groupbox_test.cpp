@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The group box's etched frame, drawn as filled lines, gives the very pixels
 // of QPainter::drawRect with a one-pixel pen, at every size down to a pixel.
-#include "ui/groupbox.h"
+#include "ui/main/groupbox.h"
 
 #include <QImage>
 #include <QPainter>

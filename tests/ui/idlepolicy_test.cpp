@@ -3,7 +3,7 @@
 // pixmap cache are let go (the cache's flush timer would wake it 30 s after
 // its last paint), also those kept while it stays inactive; while it is
 // active they stay.
-#include "ui/idlepolicy.h"
+#include "ui/startup/idlepolicy.h"
 
 #include <QApplication>
 #include <QEventLoop>

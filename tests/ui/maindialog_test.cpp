@@ -3,8 +3,8 @@
 #include "calc/fields.h"
 #include "fakeplatform.h"
 #include "res/maintemplate.h"
-#include "ui/language.h"
-#include "ui/quadrixdlg.h"
+#include "ui/main/language.h"
+#include "ui/main/quadrixdlg.h"
 
 #include <QAction>
 #include <QFontDatabase>

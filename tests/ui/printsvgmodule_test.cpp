@@ -6,8 +6,8 @@
 // is refused with its reason; the last one without being loaded at all.
 #include "exampleform.h"
 #include "graph/graphpicture.h"
-#include "ui/printsvg.h"
-#include "ui/printsvgimpl.h"
+#include "ui/printsvg/printsvg.h"
+#include "ui/printsvg/printsvgimpl.h"
 
 #include <QFile>
 #include <QImage>

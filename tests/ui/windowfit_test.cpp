@@ -10,9 +10,9 @@
 // Wayland (weston) on a 1280x720 output.
 #include "ui/fakeplatform.h"
 #include "res/maintemplate.h"
-#include "ui/quadrixdlg.h"
-#include "ui/refinedrunner.h"
-#include "ui/refinedwindow.h"
+#include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedrunner.h"
+#include "ui/refined/refinedwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

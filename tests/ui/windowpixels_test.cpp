@@ -4,7 +4,7 @@
 // platform (this test also runs under Xvfb and under weston, see
 // CMakeLists.txt) the backing store is not asked for its buffer before the
 // first paint, and the window still paints.
-#include "ui/windowpixels.h"
+#include "ui/startup/windowpixels.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "design/designtext.h"
 #include "ui/design/designwindow.h"
-#include "ui/language.h"
+#include "ui/main/language.h"
 
 #include <QMetaObject>
 #include <QPushButton>

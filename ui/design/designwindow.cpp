@@ -4,7 +4,7 @@
 #include "calc/numbers.h"
 #include "design/designtext.h"
 #include "design/gauges.h"
-#include "ui/language.h"
+#include "ui/main/language.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -4,8 +4,8 @@
 #include "graph/measuredpoint.h"
 #include "measure/touchstone.h"
 #include "ui/measure/circuitpanel.h"
-#include "ui/platform.h"
-#include "ui/refinedwindow.h"
+#include "ui/platform/platform.h"
+#include "ui/refined/refinedwindow.h"
 
 #include <QAction>
 #include <QFile>
