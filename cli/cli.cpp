@@ -347,6 +347,15 @@ physics::CircuitInputs Circuit(const Options &options)
 
 } // namespace
 
+int FlushedOut(std::ostream &out, std::ostream &err)
+{
+    out.flush();
+    if (out)
+        return kExitOk;
+    err << "quadrix-cli: could not write to standard output\n";
+    return kExitFailure;
+}
+
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     if (WantsDesign(args))
@@ -367,12 +376,7 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             out << kUsage;
         else
             out << "quadrix " QUADRIX_VERSION "\n";
-        out.flush();
-        if (!out) {
-            err << "quadrix-cli: could not write to standard output\n";
-            return kExitFailure;
-        }
-        return kExitOk;
+        return FlushedOut(out, err);
     }
 
     const auto measured = options.values.find("--measured");

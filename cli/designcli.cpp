@@ -228,11 +228,8 @@ int RunDesignCli(const std::vector<std::string> &args, std::ostream &out, std::o
         if (!o.designs.empty())
             out << "Ranked by " << design::RankingText(p.request.ranking, 1) << ".\n";
     }
-    out.flush();
-    if (!out) {
-        err << "quadrix-cli: could not write to standard output\n";
-        return kExitFailure;
-    }
+    if (const int status = FlushedOut(out, err); status != kExitOk)
+        return status;
     if (o.designs.empty()) {
         err << "quadrix-cli: " << design::ShortfallText(o, p.request, 1) << '\n';
         return kExitFailure;

@@ -33,12 +33,7 @@ int RunMeasuredCli(const std::string &path, const LoopForm *form, double capacit
         tank = CompareMeasured(model, resonances, capacitorPF);
     }
     out << MeasuredJson(resonances, tank ? &*tank : nullptr);
-    out.flush();
-    if (!out) {
-        err << "quadrix-cli: could not write to standard output\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    return FlushedOut(out, err);
 }
 
 } // namespace quadrix

@@ -45,11 +45,8 @@ int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, c
             out << RefinedJson(physics::ComputeRefined(*inputs));
         else
             out << CircuitJson(physics::ComputeCircuit(*inputs, circuit), circuit);
-        out.flush();
-        if (!out) {
-            err << "quadrix-cli: could not write to standard output\n";
-            return kExitFailure;
-        }
+        if (const int status = FlushedOut(out, err); status != kExitOk)
+            return status;
     }
     return kExitOk;
 }
