@@ -15,6 +15,7 @@
 #include "version.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QGuiApplication>
@@ -306,6 +307,38 @@ private Q_SLOTS:
         QVERIFY(!dlg->isVisible());
     }
 
+    void controlKeysWorkInTheOtherWindowsToo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("graph") << int(ID_VIEW_GRAPH);
+        QTest::newRow("refined estimates") << int(ID_VIEW_REFINED);
+    }
+
+    void controlKeysWorkInTheOtherWindowsToo()
+    {
+        QFETCH(int, command);
+        dlg->OnCommand(command);
+        QWidget *window = QApplication::topLevelWidgets().first();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != dlg.get() && w->isVisible() && w->isWindow() && !w->inherits("QMenu") &&
+                w->windowType() != Qt::ToolTip)
+                window = w;
+        QVERIFY(window != dlg.get());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(platform.fileDialogs.size(), size_t(1));
+        QVERIFY(!platform.fileDialogs.back().save);
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(platform.fileDialogs.size(), size_t(2));
+        QVERIFY(platform.fileDialogs.back().save);
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(platform.printDialogs, 1);
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!dlg->isVisible());
+    }
+
     // ---- screen readers (in process; scripts/e2e.sh asks the real bus) ----
 
     void everyFieldIsNamedByGroupCaptionAndUnit_data()
@@ -416,6 +449,42 @@ private Q_SLOTS:
             const QRegularExpression line(QStringLiteral("^Quadrix  -  %1  -  20[0-9][0-9]$")
                                               .arg(QRegularExpression::escape(QStringLiteral(QUADRIX_VERSION))));
             QVERIFY2(line.match(product->text()).hasMatch(), qPrintable(product->text()));
+            checked = true;
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QVERIFY(checked);
+    }
+
+    void theAboutBoxLinkIsReachedByTabAndOpenedByEnter()
+    {
+        bool checked = false;
+        platform.onModal = [&](QDialog &dialog) {
+            auto &about = dynamic_cast<CAboutDlg &>(dialog);
+            about.show();
+            QVERIFY(QTest::qWaitForWindowActive(&about));
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.OkButton()));
+            QTest::keyClick(about.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.WebLink()));
+            QVERIFY(Accessible(about.WebLink())->state().focusable);
+            // Enter opens the link, not the default button.
+            QTest::keyClick(about.WebLink(), Qt::Key_Return);
+            QCOMPARE(platform.opened, QStringList{QString::fromUtf8(CAboutDlg::kWebAddress)});
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.result(), 0);
+            // A desktop that cannot open it: the address goes to the clipboard.
+            platform.shellOpenSucceeds = false;
+            QTest::keyClick(about.WebLink(), Qt::Key_Enter);
+            QCOMPARE(platform.clipboard, QString::fromUtf8(CAboutDlg::kWebAddress));
+            QTest::keyClick(about.WebLink(), Qt::Key_Tab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.OkButton()));
+
+            // The box and its pictures are named.
+            QCOMPARE(Accessible(&about)->text(QAccessible::Name), QStringLiteral("Informazioni su Quadrix"));
+            for (const char *picture : {"IDR_MAINFRAME", "IDI_WEB"})
+                QVERIFY2(!Accessible(about.findChild<QLabel *>(QString::fromLatin1(picture)))
+                              ->text(QAccessible::Name)
+                              .isEmpty(),
+                         picture);
             checked = true;
         };
         dlg->OnCommand(ID_APP_ABOUT);

@@ -313,7 +313,14 @@ void CQuadrixDlg::SetCaption()
 
 void CQuadrixDlg::CreateShortcuts()
 {
-    // Shortcuts of the dialog, not of the menu items: the items' texts stay
+    AddFileShortcuts(this);
+    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
+}
+
+void CQuadrixDlg::AddFileShortcuts(QWidget *window)
+{
+    // Shortcuts of the windows, not of the menu items: the items' texts stay
     // as they are.
     const std::pair<QKeySequence, int> commands[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
@@ -322,12 +329,10 @@ void CQuadrixDlg::CreateShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
     };
     for (const auto &[keys, command] : commands) {
-        auto *shortcut = new QShortcut(keys, this);
+        auto *shortcut = new QShortcut(keys, window);
         const int id = command;
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
     }
-    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
 }
 
 void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdString(BuildReport())); }
@@ -477,6 +482,7 @@ void CQuadrixDlg::SetLanguage(int language)
     SetQtTextsLanguage(m_nLanguage);
     ReloadHelpViewer();
     ShowRefinedFigures();
+    m_graph.UpdateAccessibleTexts();
 }
 
 void CQuadrixDlg::UpdateAccessibleNames()

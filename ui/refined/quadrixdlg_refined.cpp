@@ -38,6 +38,7 @@ void CQuadrixDlg::OnViewRefined()
         window = new CRefinedDlg(this);
         window->SetExportHandler([this] { OnExportNec(); });
         window->SetHelpHandler([this] { OnCommand(ID_HELP); });
+        AddFileShortcuts(window);
         m_refinedDlg = window;
     }
     if (window->isMinimized())
@@ -91,8 +92,10 @@ void CQuadrixDlg::SetRefinedCurve(bool on)
         return;
     m_bRefinedCurve = on;
     RefreshRefined();
-    if (m_graph.IsWindow())
+    if (m_graph.IsWindow()) {
+        m_graph.UpdateAccessibleTexts();
         m_graph.Window()->update();
+    }
 }
 
 void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)
