@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportwriter.h"
 
-#include "res/maintemplate.h"
+#include "calc/apptitle.h"
+#include "calc/fields.h"
 
 namespace quadrix {
 

@@ -3,6 +3,8 @@
 // and size in dialog units, style and template text, in tab order.
 #pragma once
 
+#include "calc/apptitle.h"
+
 #include <array>
 
 namespace quadrix {
@@ -79,8 +81,9 @@ inline constexpr int kAboutHeightDlu = 73;
 
 // The template's caption; the dialog replaces it at start-up.
 inline constexpr const char *kTemplateCaption = "Trevalis Quadrix  -  Calcolo Antenne a Telaio";
-// The caption shown from start-up on, and the title of every report.
-inline constexpr const char *kAppCaption = "Trevalis Quadrix - Calcolo Antenne a Telaio";
+// The caption shown from start-up on, and the title of every report, is
+// kAppCaption (calc/apptitle.h).
+
 // The dialog font: "MS Sans Serif" at 8 points.
 inline constexpr const char *kDialogFontFamily = "MS Sans Serif";
 inline constexpr int kDialogFontPoints = 8;

@@ -12,6 +12,7 @@
 #include "report/reportfile.h"
 #include "res/maintemplate.h"
 #include "ui/platform/platform.h"
+#include "ui/platform/savetold.h"
 #include "ui/printsvg/printsvg.h"
 
 #include <QFile>
@@ -211,12 +212,7 @@ void CQuadrixDlg::WriteGraphFile(const QString &path, const QByteArray &bytes)
                               MessageIcon::Stop);
         return;
     }
-    const SaveResult result = SaveReportFile(QFile::encodeName(path).toStdString(),
-                                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (result.ok())
-        return;
-    m_platform.MessageBox(owner, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
-                          result.stage == SaveResult::Stage::Open ? MessageIcon::Warning : MessageIcon::Stop);
+    SaveTellingFailure(m_platform, owner, path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 } // namespace quadrix

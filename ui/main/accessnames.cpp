@@ -45,14 +45,6 @@ constexpr FieldPlace kPlaces[] = {
     {IDC_CMIN_TOTAL, IDC_GROUP_FMAX, IDC_LABEL_CMIN, IDC_LABEL_REAL_MAX},
 };
 
-std::string Caption(int id, int language)
-{
-    for (const CaptionRow &row : kCaptionTable)
-        if (row.id == id)
-            return Lang(language, row.italian, row.english);
-    return {};
-}
-
 // Runs of blanks become one.
 std::string Squeeze(const std::string &text)
 {
@@ -74,16 +66,16 @@ std::string FieldAccessibleName(int id, int language)
     for (const FieldPlace &place : kPlaces) {
         if (place.field != id)
             continue;
-        std::string row = Caption(place.row, language);
+        std::string row = std::string(CaptionOf(place.row, language));
         std::string unit;
         const std::size_t bracket = row.find('[');
         if (bracket != std::string::npos) {
             unit = row.substr(bracket);
             row = row.substr(0, bracket);
         }
-        std::string name = Caption(place.group, language) + ", " + Squeeze(row);
+        std::string name = std::string(CaptionOf(place.group, language)) + ", " + Squeeze(row);
         if (place.column != 0) {
-            std::string column = Caption(place.column, language);
+            std::string column = std::string(CaptionOf(place.column, language));
             if (!column.empty() && column[0] >= 'A' && column[0] <= 'Z')
                 column[0] = static_cast<char>(column[0] - 'A' + 'a');
             name += ", " + column;

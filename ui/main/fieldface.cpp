@@ -23,10 +23,7 @@ const char *ButtonOf(Calculation calculation, int language)
     const int id = calculation == Calculation::Coil     ? IDC_CALC_INDUCTANCE
                    : calculation == Calculation::LowEnd ? IDC_CALC_FMIN
                                                         : IDC_CALC_FMAX;
-    for (const CaptionRow &row : kCaptionTable)
-        if (row.id == id)
-            return Lang(language, row.italian, row.english);
-    return "";
+    return CaptionOf(id, language);
 }
 
 } // namespace

@@ -55,4 +55,12 @@ const std::array<MenuRow, 17> kMenuTable{{
     {2, ID_APP_ABOUT, "Informazioni...", "Info..."},
 }};
 
+const char *CaptionOf(int id, int language)
+{
+    for (const CaptionRow &row : kCaptionTable)
+        if (row.id == id)
+            return Lang(language, row.italian, row.english);
+    return "";
+}
+
 } // namespace quadrix

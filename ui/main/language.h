@@ -36,6 +36,10 @@ struct CaptionRow {
 // The 27 captions rewritten by a language switch, in the order written.
 extern const std::array<CaptionRow, 27> kCaptionTable;
 
+// The caption of control id in the language, from the table above; an empty
+// text for a control the table does not hold.
+const char *CaptionOf(int id, int language);
+
 struct MenuRow {
     int popup;           // index of the popup on the menu bar
     int command;         // 0 for a separator

@@ -8,15 +8,11 @@
 #include "ui/main/groupbox.h"
 #include "ui/startup/icons.h"
 #include "ui/platform/platform.h"
+#include "ui/startup/dialogfont.h"
 #include "ui/startup/qttexts.h"
 #include "ui/startup/windowpixels.h"
 
 #include <QAction>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +22,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 
 #include <limits>
 
@@ -37,105 +32,6 @@ namespace {
 const QColor kDialogBackground(166, 202, 240);
 
 QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
-
-// The first of the families that is installed, or an empty text. Matched by
-// name against the font list, so that a missing face never sends the font
-// machinery through its search for fallbacks.
-QString InstalledFamily(const QStringList &candidates)
-{
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : candidates) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    }
-    return {};
-}
-
-// What the dialog font comes to, worked out once per process and reused by
-// every dialog made later: the face that stands for the template's font, the
-// narrow face for captions that would be cut off, and the dialog base units.
-struct DialogFace {
-    QString family; // empty: none installed, Qt resolves the template's name
-    QString narrow; // empty: no narrow face installed
-    int baseUnitX = 6;
-    int baseUnitY = 13;
-};
-
-// Dialog base units of a font, measured the way dialog templates are scaled:
-// the average width of the 52 letters, rounded, and the font's height.
-void BaseUnits(const QFont &font, int *x, int *y)
-{
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    *x = (width / 26 + 1) / 2;
-    *y = metrics.height();
-}
-
-QFont DialogFont(const DialogFace &face)
-{
-    return QFont(face.family.isEmpty() ? Text(kDialogFontFamily) : face.family, kDialogFontPoints);
-}
-
-const DialogFace &TheDialogFace()
-{
-    static const DialogFace face = [] {
-        // "MS Sans Serif" is rarely installed outside Windows; a face with
-        // Arial's metrics keeps the template's proportions.
-        const QString templateFamily = Text(kDialogFontFamily);
-        QFont::insertSubstitutions(templateFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                                    QStringLiteral("Helvetica")});
-        DialogFace made;
-        made.family = InstalledFamily(QStringList{templateFamily} + QFont::substitutes(templateFamily));
-        made.narrow = InstalledFamily({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
-        BaseUnits(DialogFont(made), &made.baseUnitX, &made.baseUnitY);
-        return made;
-    }();
-    return face;
-}
-
-// Arial-like faces run wider than the template's font: a caption that would
-// be cut off by its control is shown in the narrow face of the same family.
-void FitCaption(QWidget *control, const QString &text)
-{
-    QFont font = control->parentWidget()->font();
-    const int room = control->width() - 2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const QString &narrow = TheDialogFace().narrow;
-    if (!narrow.isEmpty() && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setFamily(narrow);
-    control->setFont(font);
-}
-
-// Whether the application's default font is still the desktop's, as Qt
-// keeps it until a program sets one: Qt then follows the desktop's font on
-// a theme change, which DefaultFontStandIn (below) must not end.
-bool &DefaultFontIsDesktops()
-{
-    static bool desktops = false;
-    return desktops;
-}
-
-// Qt's edit fields lay out their text, still empty, in the application's
-// default font while they are being made, before they take the font of
-// their window. While a stand-in lives, the dialog font is the default, so
-// that making the controls needs no face but the dialog's: the default
-// face, which the main window never shows, is not loaded at start-up. Only
-// controls inside the dialog, which take the dialog's font, are made
-// meanwhile; then the default is put back as it was.
-class DefaultFontStandIn {
-public:
-    explicit DefaultFontStandIn(const QFont &font) : m_default(QGuiApplication::font())
-    {
-        DefaultFontIsDesktops() = m_default == QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        QGuiApplication::setFont(font);
-    }
-    ~DefaultFontStandIn() { QGuiApplication::setFont(m_default); }
-    DefaultFontStandIn(const DefaultFontStandIn &) = delete;
-    DefaultFontStandIn &operator=(const DefaultFontStandIn &) = delete;
-
-private:
-    const QFont m_default;
-};
 
 } // namespace
 
@@ -339,10 +235,8 @@ void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdS
 
 bool CQuadrixDlg::event(QEvent *event)
 {
-    // The desktop's font changed: a default font that was the desktop's
-    // follows it, as Qt's own would had the stand-in never set one.
-    if (event->type() == QEvent::ThemeChange && DefaultFontIsDesktops())
-        QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    if (event->type() == QEvent::ThemeChange)
+        FollowDesktopFont();
     return QDialog::event(event);
 }
 
@@ -466,92 +360,5 @@ void CQuadrixDlg::OnFlToCmin() { CapacitanceForFrequency(m_form, false); }
 
 void CQuadrixDlg::OnFcToL() { InductanceForFrequency(m_form); }
 
-void CQuadrixDlg::OnLangItalian() { SetLanguage(0); }
-
-void CQuadrixDlg::OnLangEnglish() { SetLanguage(1); }
-
-void CQuadrixDlg::SetLanguage(int language)
-{
-    SetLanguageMenu(language);
-    m_nLanguage = language;
-    UpdateCaptions();
-    // Beyond the captions: what the fields tell, what a screen reader hears,
-    // Qt's own texts and an open help document follow the face.
-    m_face.SetLanguage(m_nLanguage);
-    UpdateAccessibleNames();
-    SetQtTextsLanguage(m_nLanguage);
-    ReloadHelpViewer();
-    ShowRefinedFigures();
-    m_graph.UpdateAccessibleTexts();
-}
-
-void CQuadrixDlg::UpdateAccessibleNames()
-{
-    for (const FieldInfo &field : kFields)
-        if (QWidget *widget = m_form.Widget(field.id))
-            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field.id, m_nLanguage)));
-    for (int id : {IDC_FL_TO_CMAX, IDC_FL_TO_CMIN, IDC_FC_TO_L})
-        if (QWidget *button = Control(id))
-            button->setAccessibleName(QString::fromUtf8(ButtonAccessibleName(id, m_nLanguage)));
-}
-
-void CQuadrixDlg::SetLanguageMenu(int language)
-{
-    // The old popups go with their owner; the new ones get a new owner, so
-    // exactly one menu is alive after any number of switches.
-    m_menuBar->clear();
-    m_actions.clear();
-    // A switch chosen in a popup runs inside that popup's own key or mouse
-    // handling, which goes on using the popup after the command returns: the
-    // old popups then go once control is back in the event loop.
-    if (m_pMenu && m_bInMenuCommand) {
-        for (std::unique_ptr<QMenu> &menu : *m_pMenu)
-            menu.release()->deleteLater();
-    }
-    m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
-    m_menuState = MenuState::Stale;
-    QMenu *popup = nullptr;
-    for (const MenuRow &row : kMenuTable) {
-        const QString text = Text(Lang(language, row.italian, row.english));
-        if (row.command == -1) {
-            popup = m_pMenu->emplace_back(std::make_unique<QMenu>(text)).get();
-            m_menuBar->addMenu(popup);
-        } else if (row.command == 0) {
-            popup->addSeparator();
-        } else {
-            QAction *action = popup->addAction(text);
-            const int command = row.command;
-            // A mark turned over by anyone but the idle refresh is stale.
-            connect(action, &QAction::toggled, this, [this] { m_menuState = MenuState::Stale; });
-            connect(action, &QAction::triggered, this, [this, command] {
-                m_menuState = MenuState::Stale;
-                const bool outer = m_bInMenuCommand;
-                m_bInMenuCommand = true;
-                OnCommand(command);
-                m_bInMenuCommand = outer;
-            });
-            m_actions[command] = action;
-        }
-    }
-}
-
-void CQuadrixDlg::SetDlgItemTextLang(int id, const char *italian, const char *english)
-{
-    const QString text = Text(Lang(m_nLanguage, italian, english));
-    QWidget *widget = Control(id);
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        label->setText(text);
-        FitCaption(label, text);
-    } else if (auto *button = qobject_cast<QPushButton *>(widget))
-        button->setText(text);
-    else if (auto *group = qobject_cast<QGroupBox *>(widget))
-        group->setTitle(text);
-}
-
-void CQuadrixDlg::UpdateCaptions()
-{
-    for (const CaptionRow &row : kCaptionTable)
-        SetDlgItemTextLang(row.id, row.italian, row.english);
-}
 
 } // namespace quadrix

@@ -10,17 +10,9 @@
 #include "report/reportreader.h"
 #include "report/reportwriter.h"
 #include "ui/platform/platform.h"
-
-#include <QFile>
+#include "ui/platform/savetold.h"
 
 namespace quadrix {
-
-namespace {
-
-// The name of a path as the system knows it.
-std::string SystemPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
-
-} // namespace
 
 void CQuadrixDlg::OnFileOpen()
 {
@@ -84,21 +76,11 @@ void CQuadrixDlg::LoadReport(const QString &path)
 
 void CQuadrixDlg::SaveReport(const QString &path)
 {
-    const SaveResult result = SaveReportFile(SystemPath(path), ToFileBytes(BuildReport()));
-    switch (result.stage) {
-    case SaveResult::Stage::Done:
+    const SaveResult result = SaveTellingFailure(m_platform, this, path, ToFileBytes(BuildReport()));
+    if (result.ok())
         m_platform.MessageBox(this, QStringLiteral("Salvato in\n\n") + path, MessageIcon::Information);
-        break;
-    case SaveResult::Stage::Open:
-        m_platform.MessageBox(this, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
-                              MessageIcon::Warning);
-        break;
-    case SaveResult::Stage::Write:
+    else if (result.stage == SaveResult::Stage::Write)
         m_bFileCommandAbandoned = true;
-        m_platform.MessageBox(this, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
-                              MessageIcon::Stop);
-        break;
-    }
 }
 
 } // namespace quadrix

@@ -10,6 +10,7 @@
 #include "physics/necdeck.h"
 #include "report/reportfile.h"
 #include "ui/platform/platform.h"
+#include "ui/platform/savetold.h"
 #include "ui/refined/refinedrunner.h"
 #include "ui/refined/refinedwindow.h"
 
@@ -146,12 +147,8 @@ void CQuadrixDlg::OnExportNec()
         return;
     const QString &path = choice->fullPath;
     // Written beside the target and renamed into place, as a report is.
-    const SaveResult result = SaveReportFile(QFile::encodeName(path).toStdString(), physics::NecDeck(*inputs));
-    if (!result.ok()) {
-        m_platform.MessageBox(owner, QString::fromStdString(FileErrorText(result.cause, path.toStdString())),
-                              result.stage == SaveResult::Stage::Write ? MessageIcon::Stop : MessageIcon::Warning);
+    if (!SaveTellingFailure(m_platform, owner, path, physics::NecDeck(*inputs)).ok())
         return;
-    }
     m_platform.MessageBox(owner, Text(texts.necSaved) + path, MessageIcon::Information);
 }
 

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main dialog's language switch: the menu of the chosen language, the 27
+// captions, and what follows the face beyond them.
+#include "ui/main/quadrixdlg.h"
+
+#include "res/maintemplate.h"
+#include "ui/main/accessnames.h"
+#include "ui/startup/dialogfont.h"
+#include "ui/startup/qttexts.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace quadrix {
+
+namespace {
+
+QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+void CQuadrixDlg::OnLangItalian() { SetLanguage(0); }
+
+void CQuadrixDlg::OnLangEnglish() { SetLanguage(1); }
+
+void CQuadrixDlg::SetLanguage(int language)
+{
+    SetLanguageMenu(language);
+    m_nLanguage = language;
+    UpdateCaptions();
+    // Beyond the captions: what the fields tell, what a screen reader hears,
+    // Qt's own texts and an open help document follow the face.
+    m_face.SetLanguage(m_nLanguage);
+    UpdateAccessibleNames();
+    SetQtTextsLanguage(m_nLanguage);
+    ReloadHelpViewer();
+    ShowRefinedFigures();
+    m_graph.UpdateAccessibleTexts();
+}
+
+void CQuadrixDlg::UpdateAccessibleNames()
+{
+    for (const FieldInfo &field : kFields)
+        if (QWidget *widget = m_form.Widget(field.id))
+            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field.id, m_nLanguage)));
+    for (int id : {IDC_FL_TO_CMAX, IDC_FL_TO_CMIN, IDC_FC_TO_L})
+        if (QWidget *button = Control(id))
+            button->setAccessibleName(QString::fromUtf8(ButtonAccessibleName(id, m_nLanguage)));
+}
+
+void CQuadrixDlg::SetLanguageMenu(int language)
+{
+    // The old popups go with their owner; the new ones get a new owner, so
+    // exactly one menu is alive after any number of switches.
+    m_menuBar->clear();
+    m_actions.clear();
+    // A switch chosen in a popup runs inside that popup's own key or mouse
+    // handling, which goes on using the popup after the command returns: the
+    // old popups then go once control is back in the event loop.
+    if (m_pMenu && m_bInMenuCommand) {
+        for (std::unique_ptr<QMenu> &menu : *m_pMenu)
+            menu.release()->deleteLater();
+    }
+    m_pMenu = std::make_unique<std::vector<std::unique_ptr<QMenu>>>();
+    m_menuState = MenuState::Stale;
+    QMenu *popup = nullptr;
+    for (const MenuRow &row : kMenuTable) {
+        const QString text = Text(Lang(language, row.italian, row.english));
+        if (row.command == -1) {
+            popup = m_pMenu->emplace_back(std::make_unique<QMenu>(text)).get();
+            m_menuBar->addMenu(popup);
+        } else if (row.command == 0) {
+            popup->addSeparator();
+        } else {
+            QAction *action = popup->addAction(text);
+            const int command = row.command;
+            // A mark turned over by anyone but the idle refresh is stale.
+            connect(action, &QAction::toggled, this, [this] { m_menuState = MenuState::Stale; });
+            connect(action, &QAction::triggered, this, [this, command] {
+                m_menuState = MenuState::Stale;
+                const bool outer = m_bInMenuCommand;
+                m_bInMenuCommand = true;
+                OnCommand(command);
+                m_bInMenuCommand = outer;
+            });
+            m_actions[command] = action;
+        }
+    }
+}
+
+void CQuadrixDlg::SetDlgItemTextLang(int id, const char *italian, const char *english)
+{
+    const QString text = Text(Lang(m_nLanguage, italian, english));
+    QWidget *widget = Control(id);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(text);
+        FitCaption(label, text);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget))
+        button->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setTitle(text);
+}
+
+void CQuadrixDlg::UpdateCaptions()
+{
+    for (const CaptionRow &row : kCaptionTable)
+        SetDlgItemTextLang(row.id, row.italian, row.english);
+}
+
+} // namespace quadrix
