@@ -21,10 +21,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace quadrix;
@@ -429,6 +433,90 @@ private Q_SLOTS:
                  QStringLiteral("Inductance from the lowest frequency and the hi capacitance (FCmax -->)"));
         // The captions themselves stay.
         QCOMPARE(qobject_cast<QPushButton *>(dlg->Control(IDC_FL_TO_CMAX))->text(), QStringLiteral("FL  -->"));
+    }
+
+    void theTreeReadsAsTheEyeDoes()
+    {
+        QAccessibleInterface *client = Accessible(dlg->Control(IDC_TURNS))->parent();
+        std::vector<QObject *> order;
+        for (int i = 0; i < client->childCount(); ++i)
+            order.push_back(client->child(i)->object());
+        const auto at = [&](int id) {
+            return std::find(order.begin(), order.end(), dlg->Control(id)) - order.begin();
+        };
+        // Each group, then its captions and fields top to bottom, left to
+        // right within a row.
+        const int frame[] = {IDC_GROUP_FRAME,      IDC_LABEL_TURNS,     IDC_TURNS,     IDC_LABEL_EDGE,
+                             IDC_EDGE,             IDC_LABEL_WINDING_RES, IDC_WINDING_RES, IDC_GROUP_FMIN,
+                             IDC_LABEL_CMAX,       IDC_CMAX,            IDC_LABEL_FMIN, IDC_FMIN,
+                             IDC_FMIN_REAL,        IDC_GROUP_FMAX,      IDC_LABEL_CMIN, IDC_CMIN};
+        for (std::size_t i = 1; i < std::size(frame); ++i)
+            QVERIFY2(at(frame[i - 1]) < at(frame[i]), qPrintable(QString::number(frame[i])));
+        // The frames still lie under what they hold.
+        const QImage image = dlg->grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(dlg->Control(IDC_TURNS)->isVisible());
+        QCOMPARE(dlg->childAt(dlg->Control(IDC_TURNS)->geometry().center() + dlg->Control(IDC_TURNS)->parentWidget()->pos()),
+                 dlg->Control(IDC_TURNS));
+    }
+
+    void captionsLabelTheirFields()
+    {
+        for (const FieldInfo &field : kFields) {
+            QWidget *widget = dlg->Control(field.id);
+            if (!widget || widget->isHidden())
+                continue;
+            // Qt's relations name what the other object is to this one.
+            const auto labelledBy = Accessible(widget)->relations(QAccessible::Label);
+            const bool edit = Edit(field.id) != nullptr;
+            if (!edit && labelledBy.isEmpty())
+                continue; // the second field of a row: its caption labels the first
+            QVERIFY2(labelledBy.size() == 1, qPrintable(QString::number(field.id)));
+            QAccessibleInterface *caption = labelledBy.first().first;
+            QCOMPARE(caption->role(), QAccessible::StaticText);
+            const auto labelFor = caption->relations(QAccessible::Labelled);
+            QVERIFY(labelFor.size() == 1 && labelFor.first().first->object() == widget);
+        }
+        QCOMPARE(Accessible(Edit(IDC_TURNS))->relations(QAccessible::Label).first().first->object(),
+                 dlg->Control(IDC_LABEL_TURNS));
+        QCOMPARE(Accessible(dlg->Control(IDC_FMIN))->relations(QAccessible::Label).first().first->object(),
+                 dlg->Control(IDC_LABEL_FMIN));
+    }
+
+    void neverShownFieldsAreInvisibleAndValueless()
+    {
+        ComputeExample();
+        for (int id : {IDC_CMAX_TOTAL, IDC_CMIN_TOTAL}) {
+            QVERIFY(!Text(id).isEmpty());
+            QAccessibleInterface *field = Accessible(dlg->Control(id));
+            QVERIFY(field->state().invisible);
+            QCOMPARE(field->text(QAccessible::Value), QString());
+        }
+        QCOMPARE(Accessible(dlg->Control(IDC_FMIN))->text(QAccessible::Value), Text(IDC_FMIN));
+    }
+
+    void noNameHoldsATabAndTheHelpItemHasItsKey()
+    {
+        QStringList tabbed;
+        QString helpKey;
+        std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *node, int depth) {
+            if (!node || depth > 12)
+                return;
+            const QString name = node->text(QAccessible::Name);
+            if (name.contains(QLatin1Char('\t')))
+                tabbed << name;
+            if (name == QStringLiteral("Aiuto..."))
+                helpKey = node->text(QAccessible::Accelerator);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(Accessible(dlg.get()), 0);
+        for (QAction *top : dlg->MenuBar()->actions())
+            walk(Accessible(top->menu()), 0);
+        QVERIFY2(tabbed.isEmpty(), qPrintable(tabbed.join(QLatin1Char('|'))));
+        QCOMPARE(helpKey, QStringLiteral("F1"));
+        // The menu still shows the key where it did.
+        QCOMPARE(dlg->MenuAction(ID_APP_HELP)->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     void theAboutBoxLinkIsALinkNamedByItsAddress()

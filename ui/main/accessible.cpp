@@ -26,7 +26,8 @@ public:
         case QAccessible::Name:
             return Label()->accessibleName();
         case QAccessible::Value:
-            return Label()->text();
+            // A field that is never shown tells nothing.
+            return Label()->isHidden() ? QString() : Label()->text();
         case QAccessible::Description:
             return Label()->accessibleDescription();
         default:

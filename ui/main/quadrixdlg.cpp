@@ -6,6 +6,7 @@
 #include "ui/main/accessible.h"
 #include "ui/main/accessnames.h"
 #include "ui/main/groupbox.h"
+#include "ui/main/readingorder.h"
 #include "ui/startup/icons.h"
 #include "ui/platform/platform.h"
 #include "ui/startup/dialogfont.h"
@@ -186,9 +187,20 @@ void CQuadrixDlg::CreateControls()
             widget->hide();
         m_controls[t.id] = widget;
     }
-    // Frames of the group boxes lie under the controls they surround.
-    for (int id : {IDC_GROUP_FRAME, IDC_GROUP_FMIN, IDC_GROUP_FMAX})
-        m_controls[id]->lower();
+    // Screen readers walk the controls in the order of the parent's list,
+    // which raising sets: the order in which the eye reads them. Each group
+    // comes before what it holds, so its frame lies under its controls.
+    std::vector<PlacedControl> placed;
+    for (const ControlTemplate &t : kMainTemplate)
+        placed.push_back({t.id, m_controls[t.id]->geometry(), t.kind == ControlKind::GroupBox});
+    for (int id : ReadingOrder(placed))
+        m_controls[id]->raise();
+    // Each caption labels its field: a screen reader reads it once, as the
+    // field's label.
+    for (const ControlTemplate &t : kMainTemplate)
+        if (const int caption = FieldCaption(t.id))
+            if (auto *label = qobject_cast<QLabel *>(Control(caption)))
+                label->setBuddy(m_controls[t.id]);
 
     const std::pair<int, void (CQuadrixDlg::*)()> buttons[] = {
         {IDC_CALC_INDUCTANCE, &CQuadrixDlg::OnCalcInductance}, {IDC_CALC_FMIN, &CQuadrixDlg::OnCalcFmin},
