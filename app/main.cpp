@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
     if (const int status = AnswerInfoOption(argc, argv); status >= 0)
         return status;
 
+    // A file over the size limit (ulimit -f) fails with EFBIG and is
+    // reported, instead of ending the program halfway through it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRIX_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));

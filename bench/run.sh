@@ -15,6 +15,9 @@
 # Variables:
 #   QUADRIX_BENCH_PLATFORM          xcb (on a private Xvfb; default when Xvfb
 #                                   is installed) or offscreen
+#   QUADRIX_BENCH_WAYLAND           1 (default when weston is installed): the
+#                                   start-up pairs again under Wayland, weston
+#                                   nested in the Xvfb; 0 skips them
 #   QUADRIX_BENCH_RUNS              start-ups of each program (default 21)
 #   QUADRIX_BENCH_IDLE_SECONDS      idle time per program (default 60; 0 skips)
 #   QUADRIX_BENCH_GRAPH_ITERATIONS  graph paints per figure (default 200)
@@ -27,6 +30,10 @@ idle_seconds="${QUADRIX_BENCH_IDLE_SECONDS:-60}"
 graph_iterations="${QUADRIX_BENCH_GRAPH_ITERATIONS:-200}"
 open_iterations="${QUADRIX_BENCH_OPEN_ITERATIONS:-2000}"
 cli_runs=21
+wayland="${QUADRIX_BENCH_WAYLAND:-}"
+if [ -z "$wayland" ]; then
+  if command -v weston >/dev/null; then wayland=1; else wayland=0; fi
+fi
 
 echo "building ..." >&2
 cmake -S . -B build -G Ninja >/dev/null
@@ -63,37 +70,51 @@ rows=()
 row() { rows+=("$(printf '| %s | %s | %s | %s |' "$@")"); }
 
 # ---- start-up to the first paint ----
-echo "start-up: $runs runs of each program ..." >&2
-: >"$work/floor.us"
-: >"$work/quadrix.us"
-: >"$work/floor.cpu"
-: >"$work/quadrix.cpu"
-: >"$work/floor.kb"
-: >"$work/quadrix.kb"
-"$bin/bench_launch" "$bin/bench_floor" --startup >/dev/null 2>&1 # warm the caches
-"$bin/bench_launch" "$bin/bench_quadrix" --startup >/dev/null 2>&1
-for ((i = 0; i < runs; i++)); do
-  "$bin/bench_launch" "$bin/bench_floor" --startup >"$work/out" 2>/dev/null
-  value first_paint_us "$work/out" >>"$work/floor.us"
-  value first_paint_cpu_us "$work/out" >>"$work/floor.cpu"
-  value first_paint_vmhwm_kb "$work/out" >>"$work/floor.kb"
-  "$bin/bench_launch" "$bin/bench_quadrix" --startup >"$work/out" 2>/dev/null
-  value first_paint_us "$work/out" >>"$work/quadrix.us"
-  value first_paint_cpu_us "$work/out" >>"$work/quadrix.cpu"
-  value first_paint_vmhwm_kb "$work/out" >>"$work/quadrix.kb"
-done
-floor_us=$(median <"$work/floor.us")
-quadrix_us=$(median <"$work/quadrix.us")
-row "Start-up to first paint, wall (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
-  "$(scaled "$floor_us" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_us" "$floor_us")"
-floor_cpu=$(median <"$work/floor.cpu")
-quadrix_cpu=$(median <"$work/quadrix.cpu")
-row "Start-up to first paint, CPU (median of $runs)" "$(scaled "$quadrix_cpu" 1000 1) ms" \
-  "$(scaled "$floor_cpu" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_cpu" "$floor_cpu")"
-floor_kb=$(median <"$work/floor.kb")
-quadrix_kb=$(median <"$work/quadrix.kb")
-row "Peak RSS at first paint" "$(scaled "$quadrix_kb" 1024 1) MiB" "$(scaled "$floor_kb" 1024 1) MiB (floor dialog)" \
-  "$(ratio "$quadrix_kb" "$floor_kb")"
+# startup LABEL: the floor dialog and Quadrix started in turns on the
+# platform in QT_QPA_PLATFORM; rows for wall, CPU and peak RSS, named LABEL.
+startup() {
+  local label=$1 i
+  echo "start-up$label: $runs runs of each program ..." >&2
+  : >"$work/floor.us"
+  : >"$work/quadrix.us"
+  : >"$work/floor.cpu"
+  : >"$work/quadrix.cpu"
+  : >"$work/floor.kb"
+  : >"$work/quadrix.kb"
+  "$bin/bench_launch" "$bin/bench_floor" --startup >/dev/null 2>&1 # warm the caches
+  "$bin/bench_launch" "$bin/bench_quadrix" --startup >/dev/null 2>&1
+  for ((i = 0; i < runs; i++)); do
+    "$bin/bench_launch" "$bin/bench_floor" --startup >"$work/out" 2>/dev/null
+    value first_paint_us "$work/out" >>"$work/floor.us"
+    value first_paint_cpu_us "$work/out" >>"$work/floor.cpu"
+    value first_paint_vmhwm_kb "$work/out" >>"$work/floor.kb"
+    "$bin/bench_launch" "$bin/bench_quadrix" --startup >"$work/out" 2>/dev/null
+    value first_paint_us "$work/out" >>"$work/quadrix.us"
+    value first_paint_cpu_us "$work/out" >>"$work/quadrix.cpu"
+    value first_paint_vmhwm_kb "$work/out" >>"$work/quadrix.kb"
+  done
+  floor_us=$(median <"$work/floor.us")
+  quadrix_us=$(median <"$work/quadrix.us")
+  row "Start-up to first paint$label, wall (median of $runs)" "$(scaled "$quadrix_us" 1000 1) ms" \
+    "$(scaled "$floor_us" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_us" "$floor_us")"
+  floor_cpu=$(median <"$work/floor.cpu")
+  quadrix_cpu=$(median <"$work/quadrix.cpu")
+  row "Start-up to first paint$label, CPU (median of $runs)" "$(scaled "$quadrix_cpu" 1000 1) ms" \
+    "$(scaled "$floor_cpu" 1000 1) ms (floor dialog)" "$(ratio "$quadrix_cpu" "$floor_cpu")"
+  floor_kb=$(median <"$work/floor.kb")
+  quadrix_kb=$(median <"$work/quadrix.kb")
+  row "Peak RSS at first paint$label" "$(scaled "$quadrix_kb" 1024 1) MiB" \
+    "$(scaled "$floor_kb" 1024 1) MiB (floor dialog)" "$(ratio "$quadrix_kb" "$floor_kb")"
+}
+startup ""
+
+# The same pairs under Wayland: weston inside the Xvfb (its X11 backend gives
+# it a keyboard and pointer), both programs as its clients.
+if [ "$platform" = xcb ] && [ "$wayland" = 1 ]; then
+  session_weston 1280x1024
+  QT_QPA_PLATFORM=wayland startup " (Wayland)"
+  unset WAYLAND_DISPLAY
+fi
 
 # ---- peak memory of a session ----
 echo "memory: 5 sessions ..." >&2

@@ -80,7 +80,9 @@ bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, in
     if (refinedCurve) {
         std::string why;
         const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(form, &why);
-        if (!inputs) {
+        if (inputs && why.empty())
+            why = OutsideRefinedRange(*inputs);
+        if (!inputs || !why.empty()) {
             message = "quadrix-cli: the refined model cannot take this loop" + (why.empty() ? "" : ": " + why);
             return false;
         }

@@ -2,6 +2,7 @@
 #include "cli/refinedcli.h"
 
 #include "cli/cli.h"
+#include "estimates/estimates.h"
 #include "estimates/refinedjson.h"
 #include "physics/necdeck.h"
 #include "physics/refined.h"
@@ -14,7 +15,9 @@ int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, s
 {
     std::string why;
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(form, &why);
-    if (!inputs) {
+    if (inputs && why.empty())
+        why = OutsideRefinedRange(*inputs);
+    if (!inputs || !why.empty()) {
         err << "quadrix-cli: the refined model cannot take this loop" << (why.empty() ? "" : ": ") << why << '\n';
         return kExitFailure;
     }

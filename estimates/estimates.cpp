@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimates/estimates.h"
 
+#include <limits>
+
 namespace quadrix {
 
 bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b)
@@ -29,10 +31,28 @@ std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double 
     return curve;
 }
 
+std::string OutsideRefinedRange(const physics::RefinedInputs &inputs)
+{
+    if (!(inputs.loop.spacingM <= inputs.loop.edgeM))
+        return "the spacing between turns is larger than the edge (not a loop's winding)";
+    return std::string();
+}
+
 RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel)
 {
     RefinedResult result;
     result.inputs = inputs;
+    if (!OutsideRefinedRange(inputs).empty()) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        physics::RefinedFigures &f = result.figures;
+        f.inductanceUH = f.inductanceHfUH = f.selfCapacitancePF = f.selfResonanceKHz = none;
+        f.wireLengthM = f.dcResistanceOhm = none;
+        for (physics::TuningPoint *end : {&f.lowest, &f.highest}) {
+            end->capacitancePF = end->frequencyKHz = end->acResistanceOhm = none;
+            end->radiationResistanceOhm = end->q = end->bandwidthKHz = none;
+        }
+        return result;
+    }
     result.cancelled = true;
     if (Cancelled(cancel))
         return result;

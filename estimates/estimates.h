@@ -7,6 +7,7 @@
 #include "physics/refined.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace quadrix {
@@ -36,7 +37,14 @@ bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b
 std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF,
                                         const std::atomic<bool> *cancel = nullptr);
 
-// Figures and curve for the inputs. A run given cancel stops at its next
+// Why the refined model is not run for inputs it takes in principle but was
+// not made for, or "" when it is: a spacing between turns above the edge is
+// a coil stretched far beyond a loop's shape, where its integrals take
+// minutes. A cheap check, made before the model is built.
+std::string OutsideRefinedRange(const physics::RefinedInputs &inputs);
+
+// Figures and curve for the inputs (all figures NaN and no curve when
+// OutsideRefinedRange has a reason). A run given cancel stops at its next
 // step once *cancel is set (between the model's parts and the curve's
 // points) and comes back marked cancelled.
 RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel = nullptr);

@@ -588,10 +588,12 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
 {
     if (path.empty())
         return Failure(SaveResult::Stage::Open, FileErrorCause::BadPath);
-    // Signals wait until the file is old or new and nothing is left over;
-    // declared first, so that it ends after every descriptor is closed and
-    // every temporary file removed.
-    const SignalHold hold;
+    // Signals wait until the file is old or new and nothing is left over
+    // (from the moment a regular file is opened on); declared first, so that
+    // the hold ends after every descriptor is closed and every temporary file
+    // removed. Writing into a pipe or a device is no such moment: a reader
+    // that never reads must not make the program deaf to Ctrl+C.
+    std::optional<SignalHold> hold;
 
     // The name that is replaced or created: through symbolic links, the
     // file they lead to (a dangling link creates its target). A name on the
@@ -635,6 +637,7 @@ SaveResult SaveReportFile(const std::string &path, std::string_view bytes)
 
     // Opening: the target must be a file we may write, not held by another
     // Quadrix. It is kept open and locked until the new file is in place.
+    hold.emplace();
     Descriptor target;
     bool readable = true;
     mode_t mode = NewFileMode();

@@ -275,26 +275,37 @@ def key(name):
     run("xdotool", "key", name)
 
 
-def weston_window(title):
-    """(x, y, width, height) of the top-level window titled title in weston's output, or None."""
+def weston_windows():
+    """[(title, (x, y, right, bottom))] of weston's top-level windows."""
     scene = run("weston-debug", "scene-graph")
-    found = re.search(r"top-level window '%s'[^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)"
-                      % re.escape(title), scene)
-    if not found:
+    pattern = (r"role xdg_toplevel,[^\n]*?top-level window(?: '(.*)')? of [^\n]*\n"
+               r"\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
+    return [(found.group(1) or "", tuple(int(v) for v in found.groups()[1:]))
+            for found in re.finditer(pattern, scene)]
+
+
+def title_bar_point(windows, title):
+    """A point of the title bar of the window titled title that no other window covers, or None."""
+    mine = [rect for name, rect in windows if name == title]
+    if not mine:
         return None
-    x, y, right, bottom = (int(v) for v in found.groups())
-    return x, y, right - x, bottom - y
+    x, y, right, _ = mine[0]
+    others = [rect for name, rect in windows if name != title]
+    # Clear of the window's icon on the left and its buttons on the right.
+    for px in range(x + 60, right - 110, 20):
+        py = y + 14
+        if not [r for r in others if r[0] <= px < r[2] and r[1] <= py < r[3]]:
+            return px, py
+    return None
 
 
 def activate():
     """Gives the main window the keyboard."""
     weston = os.environ.get("QUADRIX_WESTON_WINDOW")
     if weston:
-        where = weston_window(MAIN_TITLE)
-        if where:
-            # The middle of the title bar drawn by Qt's window decoration.
-            x, y, width, _ = where
-            run("xdotool", "mousemove", "--window", weston, str(x + width // 2), str(y + 14), "click", "1",
+        point = title_bar_point(weston_windows(), MAIN_TITLE)
+        if point:
+            run("xdotool", "mousemove", "--window", weston, str(point[0]), str(point[1]), "click", "1",
                 "mousemove", "--window", weston, "1", "1")
         return
     for window in run("xdotool", "search", "--onlyvisible", "--name", "^%s" % re.escape(MAIN_TITLE)).split():

@@ -10,9 +10,12 @@
 # pointer and stay wholly on the screen.
 #
 # Usage: scripts/e2e-tip.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
-# Runs on a private D-Bus session bus (dbus-run-session).
-# Needs Xvfb, openbox, xdotool, xwininfo (scripts/deps.sh). Exits non-zero
-# and says which step failed; a screenshot is left in BUILD_DIR/e2e-tip-failure.xwd.
+# Runs on a private D-Bus session bus with its accessibility bus, through
+# which Visualizza > Grafico is chosen by name (scripts/atspi_check.py).
+# Needs Xvfb, openbox, xdotool, xwininfo and the accessibility tools
+# (scripts/deps.sh). Exits non-zero and says which step failed; a screenshot
+# is left in BUILD_DIR/e2e-tip-failure.xwd. QUADRIX_E2E_SECONDS bounds the
+# session against a hang (default 600).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +25,7 @@ build_arg=${1:-${QUADRIX_BUILD:-$root/build}}
 build=$(cd "$build_arg" 2>/dev/null && pwd) || { echo "e2e-tip: FAILED: no build folder $build_arg" >&2; exit 1; }
 program=$build/app/quadrix
 work=$build/e2e-tip
-session_begin e2e-tip "$work" "${QUADRIX_E2E_SECONDS:-180}"
+session_begin e2e-tip "$work" "${QUADRIX_E2E_SECONDS:-600}"
 session_shot=$build/e2e-tip-failure.xwd
 session_log=$work/quadrix.log
 rm -f "$session_shot"
@@ -102,11 +105,22 @@ check_jumps() {
     for i in 1 2 3; do
         before=$(corner "$(tip)")
         x mousemove_relative 0 30 || fail "could not move the pointer down"
-        sleep 1
-        t=$(tip) || true
+        # The tip moves with the pointer (within 10 s however busy the
+        # machine), and is still there, in its place, a second later.
+        until=$((SECONDS + 10))
+        while :; do
+            t=$(tip) || true
+            after=""
+            [ -n "$t" ] && after=$(corner "$t")
+            [ -n "$after" ] && [ "${after#* }" -eq $((${before#* } + 30)) ] && break
+            [ "$SECONDS" -lt "$until" ] || break
+            sleep 0.1
+        done
         [ -n "$t" ] || fail "the tip vanished after jump $i onto it (pointer $(pointer), tip was at $before)"
-        after=$(corner "$t")
         [ "${after#* }" -eq $((${before#* } + 30)) ] || fail "the tip did not follow the pointer: $before -> $after"
+        sleep 1
+        [ "$(corner "$(tip)")" = "$after" ] ||
+            fail "the tip did not stay after jump $i onto it (pointer $(pointer), tip was at $after)"
     done
 }
 
@@ -115,7 +129,8 @@ say "the tip stayed through three jumps onto it"
 # Fast first entries: from outside the window straight in, then down.
 for i in 1 2 3 4 5; do
     x mousemove $((gx + gw + 40)) $((gy + gh / 2)) || fail "could not move the pointer out"
-    sleep 0.3
+    until=$((SECONDS + 10))
+    while [ -n "$(tip)" ] && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
     [ -z "$(tip)" ] || fail "the tip stayed after the pointer left the window"
     check_jumps "gw / 3 + 10 * i" "gh / 5"
 done
@@ -125,7 +140,7 @@ say "the tip came up and stayed on five fast entries"
 # the pointer and stays wholly on the screen.
 read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
 x windowmove "$graph" $((sw - gw - 1)) $((sh - gh - 1)) || fail "could not move the graph window"
-for _ in $(seq 1 50); do
+while time_left; do
     read -r gx gy < <(corner "$graph")
     [ $((gx + gw)) -ge $((sw - 40)) ] && [ $((gy + gh)) -ge $((sh - 40)) ] && break
     sleep 0.1

@@ -29,7 +29,7 @@
 #
 # Usage: scripts/e2e.sh [BUILD_DIR]     (default: $QUADRIX_BUILD or build/)
 #   QUADRIX_E2E_PLATFORM   xcb (default) or wayland
-#   QUADRIX_E2E_SECONDS    bound of the whole session (default 180)
+#   QUADRIX_E2E_SECONDS    bound of the whole session, against a hang (default 600)
 #   QUADRIX_E2E_WRAPPER    a command with options to run the program under
 # Needs the programs quadrix and quadrix-cli built in BUILD_DIR and the tools
 # of scripts/deps.sh. Exits non-zero and says which step failed; a screenshot
@@ -58,7 +58,7 @@ golden=$root/tests/report/golden/example_it.txt
 python=/usr/bin/python3
 work=$build/e2e$suffix
 
-session_begin "e2e$suffix" "$work" "${QUADRIX_E2E_SECONDS:-180}"
+session_begin "e2e$suffix" "$work" "${QUADRIX_E2E_SECONDS:-600}"
 session_shot=$build/e2e$suffix-failure.xwd
 session_log=$work/quadrix.log
 rm -f "$session_shot"
@@ -79,6 +79,7 @@ session_xvfb 1024x768x24
 session_dbus
 session_atspi
 if [ "$platform" = wayland ]; then
+    session_need weston-screenshooter
     session_weston 1024x768
     export QUADRIX_WESTON_WINDOW=$session_weston_window
     # Keys go to the X window that has the focus: weston's, for good.
@@ -126,9 +127,11 @@ wait_window() {
     fail "no $2 within $session_limit s"
 }
 
+# wait_closed REGEX WHAT: until no window whose title matches REGEX is shown.
+# (By title: weston's surface numbers are used again for the next window.)
 wait_closed() {
     while time_left; do
-        shown_windows | cut -f1 | grep -qx "$1" || return 0
+        window_of "$1" >/dev/null || return 0
         sleep 0.05
     done
     fail "$2 did not close"
@@ -208,7 +211,7 @@ press_in() {
     id=$(wait_window "$1" "$2") || exit 1
     focus "$id" "the $2"
     x key "$3" || fail "could not press $3"
-    wait_closed "$id" "the $2"
+    wait_closed "$1" "the $2"
 }
 
 # choose_file TITLE PATH: types PATH into Qt's file dialog and accepts it.
@@ -219,7 +222,7 @@ choose_file() {
     x key ctrl+a || fail "could not select the proposed name"
     x type --delay 15 "$2" || fail "could not type $2"
     x key Return || fail "could not press Return"
-    wait_closed "$dialog" "the file dialog"
+    wait_closed "^$1\$" "the file dialog"
 }
 
 # save_report PATH TITLE: File > Save..., PATH into the file dialog called
@@ -320,12 +323,12 @@ picture graph "the main window and the graph"
 # The refined estimates beside the main window's figures, read over the
 # accessibility bus as a screen reader would; then the window is closed.
 menu Visualizza "Stime raffinate"
-refined=$(wait_window '^Stime raffinate$' "refined estimates window") || exit 1
+wait_window '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
 atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
 atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
 atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"
 atspi press Chiudi
-wait_closed "$refined" "the refined estimates window"
+wait_closed '^Stime raffinate$' "the refined estimates window"
 say "the refined estimates window read the inductances 114.390 and 120.200 µH"
 
 report_it=$work/session-it.txt

@@ -7,6 +7,7 @@
 #   wayland: a private Xvfb with weston inside it (the X11 backend, so that
 #            the compositor has a keyboard and pointer); the command gets
 #            WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland.
+# QUADRIX_TEST_SCREEN sets the screen's size in pixels (default 1600x1200).
 # The servers are stopped when the command ends; its exit status is returned.
 # Exit status 77 (a skip for ctest) when a needed server is not installed.
 #
@@ -44,7 +45,7 @@ trap cleanup EXIT
 # Xvfb picks a free display number itself and writes it to the pipe.
 mkfifo "$work/display"
 exec {fd}<>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 "${QUADRIX_TEST_SCREEN:-1600x1200}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 number=
 read -r -t 20 -u "$fd" number

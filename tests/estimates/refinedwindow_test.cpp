@@ -308,6 +308,16 @@ private Q_SLOTS:
         QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
         QVERIFY(platform.messages.back().text.contains(QStringLiteral("Il diametro del filo")));
         platform.messages.clear();
+
+        // A loop of 1e8 m, whose deck's numbers would not fit its cards:
+        // no dialog, no empty file.
+        dlg->Form().SetText(IDC_WIRE_DIAMETER, "0.5");
+        dlg->Form().SetText(IDC_EDGE, "1e10");
+        dlg->OnExportNec();
+        QCOMPARE(platform.fileDialogs.size(), dialogs);
+        QCOMPARE(platform.messages.size(), 1u);
+        QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
+        platform.messages.clear();
     }
 
     void refinedCurveIsOffUntilAskedFor()

@@ -309,6 +309,34 @@ private Q_SLOTS:
         QVERIFY(guard.isNull());
     }
 
+    // The readout tip never covers the graph's context menu: it hides when
+    // the menu opens, stays hidden while the pointer moves with the menu
+    // open, and shows again once the menu is gone.
+    void tipHidesWhileThePopupMenuIsOpen()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        GraphTip *tip = dlg->GraphTooltip();
+        SendMove(w, QPoint(300, 300));
+        QTRY_VERIFY(tip->isVisible());
+
+        dlg->OnGraphContextMenu(w->mapToGlobal(QPoint(300, 300)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(!tip->isVisible());
+        SendMove(w, QPoint(310, 310));
+        QTest::qWait(3 * GraphTip::kInitialDelayMs);
+        QVERIFY(!tip->isVisible());
+
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        SendMove(w, QPoint(320, 320));
+        QTRY_VERIFY(tip->isVisible());
+    }
+
     void theDialogsModalRunDoesNotBlockTheGraphWindow()
     {
         // As the program runs it: the dialog shown modally, its loop the

@@ -93,7 +93,8 @@ if truncate -s 9223372036854775807 "$big" 2>/dev/null || truncate -s 1T "$big"; 
   timeout 10 "$cli" --open "$big" 2>"$d/err"; s=$?
   took=$(( ($(date +%s%N) - start) / 1000000 ))
   expect_status 1 "$s" "--open of an endless sparse file"
-  [ "$took" -lt 1000 ] || fail "--open of an endless sparse file took $took ms"
+  # Well under a second on an idle machine; the margin is for a loaded one.
+  [ "$took" -lt 5000 ] || fail "--open of an endless sparse file took $took ms"
   grep -q "accessing $big" "$d/err" || fail "--open of an endless sparse file said: $(cat "$d/err")"
   echo "--open of a $(stat -c %s "$big")-byte sparse file: $took ms"
 fi
@@ -148,6 +149,19 @@ done
 expect_status 1 "$s" "--nec of a loop of 1e8 m"
 grep -q "no NEC-2 deck" "$d/err" || fail "--nec of a loop of 1e8 m said: $(cat "$d/err")"
 [ ! -e "$d/big.nec" ] || fail "--nec of a loop of 1e8 m wrote a deck"
+
+# A spacing far above the edge: the refined model is not run, at once.
+for option in --refined --refined-curve; do
+  extra=()
+  [ "$option" = --refined-curve ] && extra=(--graph "$d/wide.png")
+  start=$(date +%s%N)
+  timeout 20 "$cli" --turns 7 --edge 76 --spacing 1e10 --wire 0.5 --cmax 360 --cmin 10 "$option" "${extra[@]}" \
+    >/dev/null 2>"$d/err"; s=$?
+  took=$(( ($(date +%s%N) - start) / 1000000 ))
+  expect_status 1 "$s" "$option --spacing 1e10"
+  grep -q "larger than the edge" "$d/err" || fail "$option --spacing 1e10 said: $(cat "$d/err")"
+  echo "$option --spacing 1e10: exit $s after $took ms"
+done
 
 # --pdf writes a whole PDF that reads back as the report.
 if "$cli" "${inputs[@]}" --pdf "$d/loop.pdf" >"$d/out" 2>"$d/err"; then

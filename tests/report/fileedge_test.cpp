@@ -567,6 +567,37 @@ TEST_F(SaveEdge, ASignalDuringASaveWaitsForItsEnd)
     }
 }
 
+// Writing into a pipe whose reader never reads is no moment to hold signals
+// off: SIGTERM ends the program there as anywhere else.
+TEST_F(SaveEdge, ASignalEndsAWriteIntoAPipeThatIsNeverRead)
+{
+    const std::string fifo = dir.File("pipe.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const bool named : {false, true}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const int reader = named ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : ends[0];
+        ASSERT_GE(reader, 0);
+        const std::string target = named ? fifo : "/dev/fd/" + std::to_string(ends[1]);
+        const pid_t child = fork();
+        if (child == 0) {
+            SaveReportFile(target, std::string(1 << 20, 'x')); // more than the pipe holds
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, SIGTERM);
+        int status = 0;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "named " << named << ": " << status;
+        if (named)
+            close(reader);
+        close(ends[0]);
+        close(ends[1]);
+    }
+}
+
 // ---- opening: only regular files are read ----
 
 TEST(OpenEdge, OnlyRegularFilesAreReadAndOthersFailAtOnce)

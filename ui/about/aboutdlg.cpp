@@ -43,6 +43,10 @@ CAboutDlg::CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)
     QPalette palette = this->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Window, kAboutBackground);
+    // The texts are black on the light background, as on the main dialog,
+    // whatever the desktop's palette (a dark one has light texts).
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
 

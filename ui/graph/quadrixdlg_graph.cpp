@@ -9,13 +9,12 @@
 #include "graph/graphpicture.h"
 #include "graph/readout.h"
 #include "graph/tuningcurve.h"
-#include "report/reportfile.h"
+#include "report/fileerror.h"
 #include "res/maintemplate.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/savetold.h"
 #include "ui/printsvg/printsvg.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QSize>
@@ -143,6 +142,8 @@ void CQuadrixDlg::OnGraphContextMenu(QPoint globalPos)
         return;
     QMenu *menu = MakeGraphContextMenu(window);
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    if (m_graphTip)
+        m_graphTip->HideNow();
     menu->popup(globalPos);
 }
 

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -409,7 +410,8 @@ void GraphTip::SetToolText(const std::string &text)
 void GraphTip::Relay(QPoint globalPos)
 {
     m_pos = globalPos;
-    if (m_text.isEmpty()) {
+    // A popup menu (the graph's context menu) is never covered by the tip.
+    if (m_text.isEmpty() || QApplication::activePopupWidget()) {
         m_delay->stop();
         m_autoPop->stop();
         hide();
@@ -437,9 +439,16 @@ void GraphTip::Layout()
     setGeometry(Placement(m_pos, size(), area));
 }
 
+void GraphTip::HideNow()
+{
+    m_delay->stop();
+    m_autoPop->stop();
+    hide();
+}
+
 void GraphTip::ShowTip()
 {
-    if (m_text.isEmpty() || (m_window && !m_window->isVisible()))
+    if (m_text.isEmpty() || (m_window && !m_window->isVisible()) || QApplication::activePopupWidget())
         return;
     Layout();
     show();

@@ -142,6 +142,9 @@ public:
     void Relay(QPoint globalPos);
     const QString &ToolText() const { return m_text; }
     void SetAutoPopDelay(int ms);
+    // Hides the tip and forgets a pending show: a popup menu is opening.
+    // The tip shows again on a pointer move once no popup is open.
+    void HideNow();
 
     // Where a tip of size goes for the pointer at pointer, on a screen of
     // geometry screen: below the pointer, flipped above it or to its left

@@ -14,7 +14,11 @@ namespace quadrix {
 
 const QColor FieldFace::kReadAsTint(255, 236, 160);
 const QColor FieldFace::kRefusedTint(255, 200, 188);
-const QColor FieldFace::kStaleText(112, 112, 112);
+// Grey enough to tell from the black of a current result, dark enough to be
+// read on the dialog's light blue (WCAG 2 contrast 4.96:1; the marks' tints
+// are lighter still). The dialog keeps its own light colours under a dark
+// desktop palette, so these hold there too.
+const QColor FieldFace::kStaleText(77, 77, 77);
 
 namespace {
 

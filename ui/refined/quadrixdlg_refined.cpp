@@ -15,7 +15,6 @@
 #include "ui/refined/refinedwindow.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 
 namespace quadrix {
@@ -136,7 +135,9 @@ void CQuadrixDlg::OnExportNec()
     QWidget *owner = m_refinedDlg && m_refinedDlg->isVisible() ? static_cast<QWidget *>(m_refinedDlg.data()) : this;
     physics::InputProblem why = physics::InputProblem::None;
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(m_form, &why);
-    if (!inputs) {
+    // A loop whose numbers do not fit a deck's cards gets none either.
+    const std::string deck = inputs ? physics::NecDeck(*inputs) : std::string();
+    if (deck.empty()) {
         const std::vector<std::string> notes = RefinedNotes(nullptr, m_nLanguage, why);
         m_platform.MessageBox(owner, QString::fromStdString(notes.front()), MessageIcon::Warning);
         return;
@@ -147,7 +148,7 @@ void CQuadrixDlg::OnExportNec()
         return;
     const QString &path = choice->fullPath;
     // Written beside the target and renamed into place, as a report is.
-    if (!SaveTellingFailure(m_platform, owner, path, physics::NecDeck(*inputs)).ok())
+    if (!SaveTellingFailure(m_platform, owner, path, deck).ok())
         return;
     m_platform.MessageBox(owner, Text(texts.necSaved) + path, MessageIcon::Information);
 }

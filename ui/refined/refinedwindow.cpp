@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/refined/refinedwindow.h"
 
+#include "ui/platform/windowfit.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,9 +66,18 @@ CRefinedDlg::CRefinedDlg(QWidget *parent)
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_export);
     buttons->addWidget(m_close);
+    // The notes scroll when the screen has no room for all of them.
+    auto *notes = new QScrollArea(this);
+    notes->setObjectName(QStringLiteral("refinedNotesArea"));
+    notes->setFrameShape(QFrame::NoFrame);
+    notes->setWidgetResizable(true);
+    notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes->setWidget(m_notes);
+    notes->setBackgroundRole(QPalette::Window);
+    m_notesArea = notes;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_notes);
+    layout->addWidget(m_table, 3);
+    layout->addWidget(notes, 1);
     layout->addLayout(buttons);
 }
 
@@ -124,8 +136,15 @@ void CRefinedDlg::Show(const std::vector<RefinedRow> &rows, const std::vector<st
         for (int r = 0; r < m_table->rowCount(); ++r)
             height += m_table->rowHeight(r);
         m_table->setMinimumSize(std::min(width, 900), std::min(height, 700));
+        // Every note shown at the table's width, as far as the screen allows.
+        const int notesWidth = m_table->minimumWidth();
+        m_notesArea->setMinimumHeight(m_notes->heightForWidth(notesWidth));
         adjustSize();
         m_table->setMinimumSize(200, 120);
+        m_notesArea->setMinimumHeight(3 * fontMetrics().height());
+        // Never larger than the screen of the main window, and wholly on it:
+        // the table and the notes scroll instead.
+        FitOnOwnersScreen(this, parentWidget());
     }
 }
 

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace quadrix {
@@ -45,6 +46,7 @@ private:
     QTableWidget *m_table;
     QLabel *m_status;
     QLabel *m_notes;
+    QScrollArea *m_notesArea;
     QPushButton *m_export;
     QPushButton *m_close;
     std::function<void()> m_onExport;
