@@ -293,10 +293,14 @@ type_then 360 Tab space Tab Tab Tab  # lowest frequency computed; on to Cmin
 type_then 10 Tab space               # highest frequency computed
 atspi text "Frequenza massima, Frequenza, dato teorico [kHz]" "4705.720"
 say "typed the example and computed"
+atspi labels
+say "every editable field is labelled by its caption; no name holds a tab; the never-shown fields are out of sight"
 
 menu Visualizza Grafico
 graph=$(wait_window '^Quadrix - Grafico$' "graph window") || exit 1
 say "graph window $graph is open"
+atspi graph
+say "the graph window describes its ranges, and Right arrow moved the announced readout"
 
 # The readout tip under weston (the xcb sessions show it in e2e-tip.sh): a
 # popup of the graph window while the pointer is over the plot, gone when
@@ -327,6 +331,7 @@ wait_window '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
 atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
 atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
 atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"
+atspi rows "Stime raffinate"
 atspi press Chiudi
 wait_closed '^Stime raffinate$' "the refined estimates window"
 say "the refined estimates window read the inductances 114.390 and 120.200 µH"
@@ -371,6 +376,7 @@ say "switched to English and saved $report_en"
 # The about box: its web address is a link named by the address.
 menu "?" "Info..."
 atspi link "https://quadrix.example.org/"
+atspi about "About Quadrix"
 atspi press OK
 wait_no_dialog "the about box"
 say "the about box's web address is a link on the accessibility bus"
