@@ -411,9 +411,11 @@ private Q_SLOTS:
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(iface->role(), QAccessible::EditableText);
-        // The number is the field's text, not its name.
+        // The number is the field's text, not its name; a field never shown
+        // tells none.
         QVERIFY(iface->textInterface());
-        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), Text(field));
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 dlg->Control(field)->isHidden() ? QString() : Text(field));
         QCOMPARE(iface->state().readOnly, Edit(field) == nullptr);
     }
 
@@ -491,6 +493,9 @@ private Q_SLOTS:
             QAccessibleInterface *field = Accessible(dlg->Control(id));
             QVERIFY(field->state().invisible);
             QCOMPARE(field->text(QAccessible::Value), QString());
+            QVERIFY(field->textInterface());
+            QCOMPARE(field->textInterface()->characterCount(), 0);
+            QCOMPARE(field->textInterface()->text(0, 10), QString());
         }
         QCOMPARE(Accessible(dlg->Control(IDC_FMIN))->text(QAccessible::Value), Text(IDC_FMIN));
     }
