@@ -38,7 +38,7 @@ fi
 echo "building ..." >&2
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j2 --target quadrix quadrix-cli graph_bench bench_launch bench_floor bench_quadrix \
-  open_bench physics_bench >/dev/null
+  open_bench physics_bench design_bench >/dev/null
 bin=build/bench
 
 platform="${QUADRIX_BENCH_PLATFORM:-}"
@@ -192,6 +192,19 @@ physics_row() {
 physics_row example "example, 7 turns" 50
 physics_row turns30 "30 turns, s/d = 10" 500
 physics_row turns30close "30 turns, s/d = 1.5" 500
+
+# ---- design search ----
+echo "design search: 5 runs of the medium-wave case ..." >&2
+"$bin/design_bench" 5 >"$work/design" || true
+# "mw <wall> <min> <max> cpu <cpu> screen <ms> first <ms> evals <n> per_s <n> designs <n>"
+design_field() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) { print $(i + 1); exit } }' "$work/design"; }
+design_wall=$(awk '{ print $2; exit }' "$work/design")
+design_first=$(design_field first)
+row "Design search, medium wave (530-1700 kHz, 12-500 pF): wall" "$design_wall ms" "2000 ms (goal)" \
+  "$(ratio "$design_wall" 2000)"
+row "Design search, medium wave: first design" "$design_first ms" "200 ms (goal)" "$(ratio "$design_first" 200)"
+row "Design search, medium wave: refined-model loops per second" "$(design_field per_s)" \
+  "$(design_field evals) loops, CPU $(design_field cpu) ms" "-"
 
 # ---- idle ----
 if [ "$idle_seconds" -gt 0 ]; then

@@ -109,6 +109,34 @@ double ParseNumber(std::string_view text)
     return sign * value;
 }
 
+bool IsNumberText(std::string_view w)
+{
+    std::size_t i = 0;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < w.size() && IsDigit(w[i]))
+        ++i, ++digits;
+    if (i < w.size() && w[i] == '.') {
+        ++i;
+        while (i < w.size() && IsDigit(w[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < w.size() && IsDigit(w[i]))
+            ++i, ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == w.size();
+}
+
 int ParseInt(std::string_view text)
 {
     std::size_t i = 0;

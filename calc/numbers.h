@@ -18,6 +18,11 @@ namespace quadrix {
 // one too small gives a zero of that sign.
 double ParseNumber(std::string_view text);
 
+// Whether the whole text is one number by the number rule: an optional sign,
+// digits with an optional ".", an optional exponent, no blanks around and
+// nothing after.
+bool IsNumberText(std::string_view text);
+
 // The whole-number rule: leading blanks skipped, an optional "-", then decimal
 // digits up to the first non-digit. No digit, or a value outside the signed
 // 32-bit range, gives 0.

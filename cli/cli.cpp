@@ -2,7 +2,10 @@
 #include "cli.h"
 
 #include "calc/loopcalc.h"
+#include "calc/numbers.h"
+#include "cli/designcli.h"
 #include "cli/graphfile.h"
+#include "cli/measuredcli.h"
 #include "cli/pdfprint.h"
 #include "cli/refinedcli.h"
 #include "report/reportfile.h"
@@ -27,6 +30,13 @@ constexpr const char *kUsage =
     "              [--refined] [--nec FILE]\n"
     "              [--graph FILE [--size WxH] [--refined-curve]]\n"
     "              [--curve-csv FILE]\n"
+    "  quadrix-cli ... --refined [--capacitor-q Q] [--stray PF]\n"
+    "              [--coupling-turns N [--receiver-ohm R]]\n"
+    "  quadrix-cli --measured FILE [LOOP [--measured-pf PF]]\n"
+    "  quadrix-cli --design --band LO-HI --cmax PF --cmin PF [--stray PF]\n"
+    "              [--max-edge CM] [--max-wire M] [--wires MM,...] [--margin PCT]\n"
+    "              [--self-resonance RATIO] [--rank signal|least-signal|wire|edge]\n"
+    "              [--top N] [--json]\n"
     "  quadrix-cli --help\n"
     "  quadrix-cli --version\n"
     "\n"
@@ -67,6 +77,26 @@ constexpr const char *kUsage =
     "                frequency in kHz and Q. No points when the graph draws no\n"
     "                curve. Without -o, --graph and --curve-csv also send\n"
     "                nothing to standard output\n"
+    "  --capacitor-q Q\n"
+    "                the tuning capacitor's Q (default: lossless); with\n"
+    "                --refined, each end then gets capacitor_loss_ohm, q_loaded,\n"
+    "                bandwidth_loaded_kHz, effective_height_m and\n"
+    "                receiver_uV_at_1uV_per_m\n"
+    "  --stray PF    capacitance of wiring and receiver input across the\n"
+    "                capacitor (default 0)\n"
+    "  --coupling-turns N\n"
+    "                a coupling loop of N turns on the frame feeds the receiver\n"
+    "                (default: no receiver); coupling_match_turns suggests the\n"
+    "                turns that halve the Q\n"
+    "  --receiver-ohm R\n"
+    "                the receiver's input resistance (default 50)\n"
+    "  --measured FILE\n"
+    "                read a one-port Touchstone file (a network analyser's\n"
+    "                sweep of the loop) and print its resonances as JSON; with\n"
+    "                a loop (LOOP: its six inputs or --open FILE), also the\n"
+    "                self-capacitance the first parallel resonance shows, or\n"
+    "                with --measured-pf PF (the capacitor's setting) the stray\n"
+    "                capacitance that explains it\n"
     "\n"
     "FILE may be - for standard output with every option that writes a file;\n"
     "a name of an open descriptor (/dev/stdout, /dev/fd/N) is written through\n"
@@ -75,7 +105,10 @@ constexpr const char *kUsage =
     "Values are taken as the window's fields take them: any text, read by the\n"
     "same number rules. Exit status: 0 done, 1 a file could not be read or\n"
     "written, the printing failed or the refined model cannot take the loop\n"
-    "(the message is on standard error), 2 a wrong command line.\n";
+    "(the message is on standard error), 2 a wrong command line.\n"
+    "\n"
+    "The third form searches the loops that cover a band with a capacitor;\n"
+    "quadrix-cli --design --help tells its options.\n";
 
 struct InputOption {
     const char *name;
@@ -95,6 +128,9 @@ struct Options {
     bool refined = false;
     bool refinedCurve = false;
 };
+
+// The circuit options of --refined, each a number.
+constexpr const char *kCircuitOptions[] = {"--capacitor-q", "--stray", "--coupling-turns", "--receiver-ohm"};
 
 // The options of the graph's files: each takes a value.
 bool IsGraphOption(const std::string &name) { return name == "--graph" || name == "--size" || name == "--curve-csv"; }
@@ -153,8 +189,12 @@ bool TakesValue(const std::string &name)
         if (name == input.name)
             return true;
     }
+    for (const char *circuit : kCircuitOptions) {
+        if (name == circuit)
+            return true;
+    }
     return name == "--lang" || name == "-o" || name == "--open" || name == "--pdf" || name == "--nec" ||
-           IsGraphOption(name);
+           name == "--measured" || name == "--measured-pf" || IsGraphOption(name);
 }
 
 // Parses the arguments; an error text when they are wrong.
@@ -224,6 +264,34 @@ std::optional<std::string> Check(const Options &options, int &language)
         else if (lang != "it")
             return "--lang takes it or en, not '" + lang + "'";
     }
+    for (const char *name : kCircuitOptions) {
+        if (has(name) && !options.refined)
+            return std::string(name) + " goes with --refined";
+        if (has(name) && !IsNumberText(options.values.at(name)))
+            return std::string(name) + " takes a number, not '" + options.values.at(name) + "'";
+    }
+    if (has("--receiver-ohm") && !has("--coupling-turns"))
+        return std::string("--receiver-ohm goes with --coupling-turns");
+    if (has("--measured-pf") && !has("--measured"))
+        return std::string("--measured-pf goes with --measured");
+    if (has("--measured-pf") && !IsNumberText(options.values.at("--measured-pf")))
+        return "--measured-pf takes a number, not '" + options.values.at("--measured-pf") + "'";
+    if (has("--measured")) {
+        for (const char *other : {"-o", "--pdf", "--nec", "--graph", "--curve-csv"}) {
+            if (has(other))
+                return std::string("--measured cannot be combined with ") + other;
+        }
+        if (options.refined)
+            return std::string("--measured cannot be combined with --refined");
+        bool anyInput = has("--open");
+        for (const InputOption &input : kInputs)
+            anyInput = anyInput || has(input.name);
+        if (!anyInput) {
+            if (has("--measured-pf"))
+                return std::string("--measured-pf needs the loop's inputs (or --open FILE)");
+            return std::nullopt;
+        }
+    }
     if (options.refined && has("-o"))
         return std::string("--refined prints to standard output and cannot be combined with -o");
     if (has("--open")) {
@@ -259,10 +327,30 @@ int PrintPdf(const std::string &report, const std::string &path, std::ostream &e
     return kExitFailure;
 }
 
+// The circuit options' values (checked to be numbers).
+physics::CircuitInputs Circuit(const Options &options)
+{
+    physics::CircuitInputs circuit;
+    const auto number = [&options](const char *name, double otherwise) {
+        const auto it = options.values.find(name);
+        return it == options.values.end() ? otherwise : ParseNumber(it->second);
+    };
+    circuit.capacitorQ = number("--capacitor-q", 0);
+    circuit.strayPF = number("--stray", 0);
+    circuit.receiverOhm = number("--receiver-ohm", 50);
+    const double turns = number("--coupling-turns", 0);
+    // Out of range and fractional turns are refused by the check.
+    circuit.couplingTurns = turns >= 0 && turns <= 1000 && turns == static_cast<int>(turns) ? static_cast<int>(turns)
+                                                                                         : -1;
+    return circuit;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (WantsDesign(args))
+        return RunDesignCli(args, out, err);
     Options options;
     int language = 0;
     std::optional<std::string> problem = Parse(args, options);
@@ -287,6 +375,11 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return kExitOk;
     }
 
+    const auto measured = options.values.find("--measured");
+    if (measured != options.values.end() && options.values.count("--open") == 0 &&
+        options.values.count(kInputs[0].name) == 0)
+        return RunMeasuredCli(measured->second, nullptr, 0, out, err);
+
     MemoryLoopForm form;
     std::string currentFile;
     const auto open = options.values.find("--open");
@@ -310,12 +403,20 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     // Files may be standard output itself: what is already on its way there
     // goes first.
     out.flush();
+
+    if (measured != options.values.end()) {
+        const auto pf = options.values.find("--measured-pf");
+        const double capacitorPF = pf == options.values.end() ? 0.0 : ParseNumber(pf->second);
+        return RunMeasuredCli(measured->second, &form, capacitorPF, out, err);
+    }
+
     const auto target = options.values.find("-o");
     const auto nec = options.values.find("--nec");
     const bool refined = options.refined || nec != options.values.end();
     if (refined) {
         const std::string necPath = nec == options.values.end() ? std::string() : nec->second;
-        if (const int status = RunRefinedCli(form, options.refined, necPath, out, err); status != kExitOk)
+        if (const int status = RunRefinedCli(form, options.refined, necPath, Circuit(options), out, err);
+            status != kExitOk)
             return status;
     }
     out.flush();

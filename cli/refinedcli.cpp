@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "estimates/estimates.h"
+#include "estimates/circuitjson.h"
 #include "estimates/refinedjson.h"
 #include "physics/necdeck.h"
 #include "physics/refined.h"
@@ -10,10 +11,14 @@
 
 namespace quadrix {
 
-int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, std::ostream &out,
-                  std::ostream &err)
+int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, const physics::CircuitInputs &circuit,
+                  std::ostream &out, std::ostream &err)
 {
     std::string why;
+    if (!physics::CheckCircuitInputs(circuit, &why)) {
+        err << "quadrix-cli: " << why << '\n';
+        return kExitFailure;
+    }
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(form, &why);
     if (inputs && why.empty())
         why = OutsideRefinedRange(*inputs);
@@ -36,7 +41,10 @@ int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, s
         }
     }
     if (json) {
-        out << RefinedJson(physics::ComputeRefined(*inputs));
+        if (circuit.Defaults())
+            out << RefinedJson(physics::ComputeRefined(*inputs));
+        else
+            out << CircuitJson(physics::ComputeCircuit(*inputs, circuit), circuit);
         out.flush();
         if (!out) {
             err << "quadrix-cli: could not write to standard output\n";

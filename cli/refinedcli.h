@@ -3,6 +3,8 @@
 // figures as one JSON object, --nec FILE writes an NEC-2 deck of the helix.
 #pragma once
 
+#include "physics/circuit.h"
+
 #include <ostream>
 #include <string>
 
@@ -13,8 +15,10 @@ class LoopForm;
 // Runs the refined model on the form's inputs; prints the JSON to out when
 // json is set and writes the deck to necPath when it is not empty. Returns an
 // exit status: 0 done, 1 when the inputs do not describe a loop the model can
-// take or the deck could not be written (the message is on err).
-int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, std::ostream &out,
-                  std::ostream &err);
+// take or the deck could not be written (the message is on err). The JSON
+// takes the circuit's figures when any of its inputs differs from its
+// default, and is today's object otherwise.
+int RunRefinedCli(const LoopForm &form, bool json, const std::string &necPath, const physics::CircuitInputs &circuit,
+                  std::ostream &out, std::ostream &err);
 
 } // namespace quadrix

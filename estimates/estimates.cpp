@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimates/estimates.h"
 
+#include <cmath>
 #include <limits>
 
 namespace quadrix {
@@ -26,16 +27,16 @@ std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double 
     for (int n = 0; n <= kRefinedCurveSteps && !Cancelled(cancel); ++n) {
         // From the step count, so the last point is the highest capacitance.
         const double c = n == kRefinedCurveSteps ? cmaxPF : cminPF + n * step;
-        curve.push_back({c, model.Tune(c).frequencyKHz});
+        // Only the frequency: L(f) and the winding capacitance, no losses.
+        const bool tunable = c > 0 && std::isfinite(c);
+        curve.push_back({c, tunable ? model.ResonanceHz(c * 1e-12) / 1000 : std::nan("")});
     }
     return curve;
 }
 
 std::string OutsideRefinedRange(const physics::RefinedInputs &inputs)
 {
-    if (!(inputs.loop.spacingM <= inputs.loop.edgeM))
-        return "the spacing between turns is larger than the edge (not a loop's winding)";
-    return std::string();
+    return physics::InputProblemText(physics::GeometryProblem(inputs.loop));
 }
 
 RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel)
@@ -56,10 +57,10 @@ RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const s
     result.cancelled = true;
     if (Cancelled(cancel))
         return result;
-    result.figures = physics::ComputeRefined(inputs);
+    const physics::LoopModel model(inputs.loop);  // built once for the figures and the curve
     if (Cancelled(cancel))
         return result;
-    const physics::LoopModel model(inputs.loop);
+    result.figures = physics::ComputeRefined(model, inputs.cmaxPF, inputs.cminPF);
     if (Cancelled(cancel))
         return result;
     result.curve = RefinedCurve(model, inputs.cminPF, inputs.cmaxPF, cancel);

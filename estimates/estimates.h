@@ -37,10 +37,10 @@ bool SameInputs(const physics::RefinedInputs &a, const physics::RefinedInputs &b
 std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF,
                                         const std::atomic<bool> *cancel = nullptr);
 
-// Why the refined model is not run for inputs it takes in principle but was
-// not made for, or "" when it is: a spacing between turns above the edge is
-// a coil stretched far beyond a loop's shape, where its integrals take
-// minutes. A cheap check, made before the model is built.
+// Why the refined model is not run for these inputs, or "" when it is: the
+// geometry the model refuses (physics::GeometryProblem, e.g. a spacing
+// between turns above the edge). A cheap check, made before the model is
+// built.
 std::string OutsideRefinedRange(const physics::RefinedInputs &inputs);
 
 // Figures and curve for the inputs (all figures NaN and no curve when

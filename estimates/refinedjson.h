@@ -8,6 +8,8 @@
 #include "physics/refined.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quadrix {
 
@@ -21,5 +23,12 @@ std::string JsonNumber(double value);
 //   capacitance_pF, frequency_kHz, ac_resistance_ohm, radiation_resistance_ohm,
 //   q, bandwidth_kHz and small_loop (whether the radiation resistance holds).
 std::string RefinedJson(const physics::RefinedFigures &figures);
+
+// Members added after the others: at the end of the lowest and highest
+// objects, and at the end of the whole object (values as JSON texts).
+struct JsonMore {
+    std::vector<std::pair<std::string, std::string>> lowest, highest, object;
+};
+std::string RefinedJson(const physics::RefinedFigures &figures, const JsonMore &more);
 
 } // namespace quadrix

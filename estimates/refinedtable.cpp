@@ -221,6 +221,18 @@ std::string InputProblemText(physics::InputProblem problem, int language)
         return "Le spire si toccano: la distanza tra le spire deve superare il diametro del filo.";
     case InputProblem::EdgeTooShort:
         return "Il lato del telaio deve essere almeno 20 diametri del filo per il modello a filo sottile.";
+    case InputProblem::TurnsTooClose:
+        return "La distanza tra le spire deve essere almeno 1.1 diametri del filo: pi\u00f9 vicino, le soluzioni "
+               "di prossimit\u00e0 e di carica del modello raffinato non sono precise.";
+    case InputProblem::EdgeTooLong:
+        return "Il lato del telaio deve essere al massimo 100000 diametri del filo: oltre, gli integrali del "
+               "modello perdono precisione.";
+    case InputProblem::EdgeOutOfRange:
+        return "Il modello raffinato accetta lati da 1 cm a 100 m: una spira pi\u00f9 grande non \u00e8 piccola "
+               "rispetto alla lunghezza d'onda alle sue frequenze di accordo.";
+    case InputProblem::SpacingAboveEdge:
+        return "La distanza tra le spire non deve superare il lato del telaio: il modello raffinato \u00e8 fatto "
+               "per avvolgimenti piatti.";
     }
     return std::string();
 }
@@ -255,14 +267,20 @@ std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, in
                        : "Bare copper wire in air, far from the ground and other conductors; the closing wire to "
                          "the capacitor is part of the model, not of the wire length.");
     if (figures) {
-        for (const physics::TuningPoint *point : {&figures->lowest, &figures->highest}) {
-            if (point->smallLoop || !std::isfinite(point->frequencyKHz))
+        for (const physics::RefinedWarning &w : figures->warnings) {
+            if (!it) {
+                notes.push_back(physics::WarningText(w));
                 continue;
-            const std::string at = FormatFixed(point->frequencyKHz, 0);
-            notes.push_back(it ? "A " + at + " kHz il perimetro non \u00e8 piccolo rispetto alla lunghezza "
-                                 "d'onda: la resistenza di radiazione della piccola spira non vale pi\u00f9."
-                               : "At " + at + " kHz the perimeter is not well below the wavelength: the "
-                                 "small-loop radiation resistance no longer holds.");
+            }
+            const std::string at = FormatFixed(w.frequencyKHz, 0) + " kHz";
+            if (w.kind == physics::RefinedWarning::Kind::NotSmallLoop)
+                notes.push_back("A " + at + " il filo intero \u00e8 lungo " + FormatFixed(w.fraction, 2) +
+                                " lunghezze d'onda, pi\u00f9 di un decimo: la resistenza di radiazione della piccola "
+                                "spira non vale pi\u00f9.");
+            else
+                notes.push_back("La cima della gamma, " + at + ", \u00e8 il " + FormatFixed(100 * w.fraction, 0) +
+                                " % dell'autorisonanza: oltre il 70 % il modello a costanti concentrate (la capacit\u00e0 "
+                                "dell'avvolgimento in parallelo a L) perde precisione.");
         }
     }
     return notes;

@@ -54,8 +54,11 @@ ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius)
             m_p(i, j) = scale * LineIntegral(q, centres[static_cast<size_t>(i)], radius);
         }
     }
-    // Point matching is not quite symmetric; its symmetric part (a Galerkin
-    // method with the same basis, to the same order) is positive definite.
+    // Point matching is not quite symmetric (piece i's centre sees piece j's
+    // charge a little differently from the other way round). Its symmetric
+    // part, each pair's coefficient the mean of the two, is used: symmetrised
+    // point matching, positive definite. (Not a Galerkin method, which would
+    // average each coefficient over the whole testing piece.)
     m_p = 0.5 * (m_p + m_p.transpose()).eval();
 }
 

@@ -61,13 +61,22 @@ const Rule &RuleOf(int n)
     return rules[std::clamp(n, 1, 8)];
 }
 
+// What one double integral may spend, and the error it has left.
+struct Budget {
+    int leaves = 4096;   // rule applications (each at most 8 × 8 points)
+    double error = 0;    // estimated absolute error of the integral
+};
+
 // ∫∫ 1/max(R, floor) over two straight pieces (lengths included) to the
 // relative accuracy tol. An n-point Gauss–Legendre rule on a piece of
 // half-length h whose integrand's nearest singularity lies d away errs by
 // about ρ^−2n, ρ = d/h + √((d/h)² + 1); pairs too close for 8 points are
-// split in halves.
+// split in halves. The cost is bounded: at most 48 halvings deep and
+// budget.leaves rule applications; a part that would need more takes the
+// 8-point rule, and its estimated error ρ^−16 (all of it when ρ ≤ 1) is
+// added to budget.error.
 double DoubleIntegral(const Point3 &a1, const Point3 &b1, const Point3 &a2, const Point3 &b2, double floor, double tol,
-                      int depth)
+                      int depth, Budget &budget)
 {
     const Point3 d1 = b1 - a1, d2 = b2 - a2;
     const double l1 = Norm(d1), l2 = Norm(d2);
@@ -76,16 +85,22 @@ double DoubleIntegral(const Point3 &a1, const Point3 &b1, const Point3 &a2, cons
     const double rho = 4 * gap / longest - 2;  // 2d/h with d ≥ gap − h, h = longest/2
     int n = 9;
     if (rho > 1)
-        n = static_cast<int>(std::ceil(std::log(1 / tol) / (2 * std::log(rho))));
-    if (n > 8 && longest > floor && depth < 48) {
+        n = static_cast<int>(std::ceil(std::min(std::log(1 / tol) / (2 * std::log(rho)), 9.0)));
+    // Each split leaves two parts of which at least one ends as a leaf:
+    // holding back one leaf per split keeps the total within the budget.
+    if (n > 8 && longest > floor && depth < 48 && budget.leaves > 1) {
+        --budget.leaves;
         if (l1 >= l2) {
             const Point3 m = 0.5 * (a1 + b1);
-            return DoubleIntegral(a1, m, a2, b2, floor, tol, depth + 1) +
-                   DoubleIntegral(m, b1, a2, b2, floor, tol, depth + 1);
+            return DoubleIntegral(a1, m, a2, b2, floor, tol, depth + 1, budget) +
+                   DoubleIntegral(m, b1, a2, b2, floor, tol, depth + 1, budget);
         }
         const Point3 m = 0.5 * (a2 + b2);
-        return DoubleIntegral(a1, b1, a2, m, floor, tol, depth + 1) + DoubleIntegral(a1, b1, m, b2, floor, tol, depth + 1);
+        return DoubleIntegral(a1, b1, a2, m, floor, tol, depth + 1, budget) +
+               DoubleIntegral(a1, b1, m, b2, floor, tol, depth + 1, budget);
     }
+    --budget.leaves;
+    const bool short_ = n > 8;
     n = std::clamp(n, 1, 8);
     const Rule &rule = RuleOf(n);
     double sum = 0;
@@ -98,7 +113,10 @@ double DoubleIntegral(const Point3 &a1, const Point3 &b1, const Point3 &a2, cons
         }
         sum += rule.w[i] * inner;
     }
-    return sum * l1 * l2;
+    sum *= l1 * l2;
+    if (short_ && longest > floor)
+        budget.error += std::fabs(sum) * (rho > 1 ? std::pow(rho, -16) : 1.0);
+    return sum;
 }
 
 } // namespace
@@ -110,23 +128,31 @@ double ParallelMutualH(double length1, double from2, double to2, double d)
     return kMuOver4Pi * (G(to2, d) - G(to2 - length1, d) - G(from2, d) + G(from2 - length1, d));
 }
 
-double NeumannMutualH(const Piece &p, const Piece &q, double floor)
+double NeumannMutualH(const Piece &p, const Piece &q, double floor, double *error)
 {
     const double cosine = Dot(p.Direction(), q.Direction());
+    if (error)
+        *error = 0;
     if (cosine == 0)
         return 0;
     // The pair's share of the sum scales with the cosine: nearly
     // perpendicular pairs need less relative accuracy for the same absolute.
     const double tol = std::min(1e-3, 1e-10 / std::fabs(cosine));
-    return kMuOver4Pi * cosine * DoubleIntegral(p.a, p.b, q.a, q.b, floor, tol, 0);
+    Budget budget;
+    const double m = kMuOver4Pi * cosine * DoubleIntegral(p.a, p.b, q.a, q.b, floor, tol, 0, budget);
+    if (error)
+        *error = kMuOver4Pi * std::fabs(cosine) * budget.error;
+    return m;
 }
 
-double PieceMutualH(const Piece &p, const Piece &q, double gmd)
+double PieceMutualH(const Piece &p, const Piece &q, double gmd, double *error)
 {
     const Point3 u = p.Direction(), v = q.Direction();
     const double cosine = Dot(u, v);
+    if (error)
+        *error = 0;
     if (Norm(Cross(u, v)) > 1e-9)
-        return NeumannMutualH(p, q, gmd);
+        return NeumannMutualH(p, q, gmd, error);
     // Parallel: coordinates along u, with p from 0 to its length.
     const double l1 = p.Length();
     double from2 = Dot(q.a - p.a, u), to2 = Dot(q.b - p.a, u);
@@ -150,15 +176,16 @@ PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, do
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i; j < n; ++j) {
             const Piece &p = pieces[i], &q = pieces[j];
-            double mHf, mLf;
+            double mHf, mLf, error = 0;
             if (p.wire == q.wire) {
                 // Collinear parts of one straight wire: the only terms that
                 // see the section's own distance.
                 mHf = PieceMutualH(p, q, gHf);
                 mLf = PieceMutualH(p, q, gLf);
             } else {
-                mHf = mLf = PieceMutualH(p, q, gHf);
+                mHf = mLf = PieceMutualH(p, q, gHf, &error);
             }
+            s.errorEstimate += (j != i ? 2 : 1) * error;
             s.fluxHf[i] += mHf;
             s.fluxLf[i] += mLf;
             if (j != i) {

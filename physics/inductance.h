@@ -30,19 +30,23 @@ double ParallelMutualH(double length1, double from2, double to2, double d);
 // The Neumann integral μ0/4π·∫∫ dl·dm / R of two straight pieces by
 // Gauss–Legendre quadrature, the pieces split until each pair of parts is
 // well separated. Used for pieces that are not parallel; distances are never
-// taken below `floor` (a touching corner).
-double NeumannMutualH(const Piece &p, const Piece &q, double floor);
+// taken below `floor` (a touching corner). Bounded cost: at most 48 halvings
+// deep and 4096 applications of an 8 × 8-point rule, whatever the pieces;
+// *error, when given, receives the estimated absolute error (H) of what
+// those bounds left unresolved (0 when none).
+double NeumannMutualH(const Piece &p, const Piece &q, double floor, double *error = nullptr);
 
 // Mutual partial inductance of any two pieces: the closed form when they are
 // parallel (collinear parts of one wire at the distance gmd), the quadrature
 // otherwise. Signed: negative when the currents run against each other.
-double PieceMutualH(const Piece &p, const Piece &q, double gmd);
+double PieceMutualH(const Piece &p, const Piece &q, double gmd, double *error = nullptr);
 
 struct PartialInductanceSums {
     // Per piece: the sum of its mutual partial inductances with every piece
     // (itself included), the piece's share of the flux; low and high frequency.
     std::vector<double> fluxLf, fluxHf;
     double totalLf = 0, totalHf = 0;  // the loop's inductance, H
+    double errorEstimate = 0;         // the quadratures' estimated error in it, H
 };
 
 // Sums the partial inductances of a closed loop of pieces of one wire radius.

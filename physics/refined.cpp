@@ -10,6 +10,7 @@
 
 #include "calc/fields.h"
 #include "calc/loopform.h"
+#include "calc/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,38 +24,75 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const std::string kTooManyTurns = "The refined model takes at most " + std::to_string(kMaxTurns) + " turns.";
 
-// The helix cut into straight pieces: each of the 4N sides into `perSide`
-// pieces of equal length (wire number = side number), then the closing wire
-// into an even number of pieces (wire number 4N) so that the tuning
-// capacitor, at its middle, sits between two pieces.
-std::vector<Piece> CutHelix(const LoopGeometry &loop, int perSide, int *closingPieces)
-{
-    const std::vector<Point3> corners = HelixCorners(loop);
+// The circuit (LoopWires) cut into straight pieces: each of the 4N sides into
+// `perSide` pieces of equal length, the leads into pieces about as long,
+// the feed wire into an even number so that the tuning capacitor, at its
+// middle, sits between two pieces. A piece's wire number is its wire's
+// index in LoopWires.
+struct CutLoop {
     std::vector<Piece> pieces;
-    const int sides = 4 * loop.turns;
-    pieces.reserve(static_cast<size_t>(sides) * perSide + 64);
-    for (int i = 0; i < sides; ++i) {
-        const Point3 a = corners[i], b = corners[i + 1];
-        for (int p = 0; p < perSide; ++p)
-            pieces.push_back({a + (double(p) / perSide) * (b - a), a + (double(p + 1) / perSide) * (b - a), i});
-    }
-    const Point3 a = corners.back(), b = corners.front();
-    const double pieceLength = Norm(corners[1] - corners[0]) / perSide;
-    const int half = std::clamp(static_cast<int>(std::ceil(0.5 * Norm(b - a) / pieceLength)), 1, 32);
-    *closingPieces = 2 * half;
-    for (int p = 0; p < 2 * half; ++p)
-        pieces.push_back({a + (double(p) / (2 * half)) * (b - a), a + (double(p + 1) / (2 * half)) * (b - a), sides});
-    return pieces;
-}
+    size_t helix = 0, leadOut = 0, feed = 0, leadIn = 0;  // pieces of each part, in this order
+};
 
+CutLoop Cut(const LoopGeometry &loop, int perSide)
+{
+    const std::vector<StraightWire> wires = LoopWires(loop);
+    const int sides = 4 * loop.turns;
+    const double pieceLength = Norm(wires[0].b - wires[0].a) / perSide;
+    auto count = [&](const StraightWire &w, bool even) {
+        const double n = Norm(w.b - w.a) / pieceLength;
+        if (even)
+            return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * n)), 1, 32);
+        return std::clamp(static_cast<int>(std::ceil(n)), 1, 32);
+    };
+    CutLoop cut;
+    cut.pieces.reserve(static_cast<size_t>(sides) * perSide + 100);
+    size_t *sizes[] = {&cut.leadOut, &cut.feed, &cut.leadIn};
+    for (size_t i = 0; i < wires.size(); ++i) {
+        const StraightWire &w = wires[i];
+        const bool side = i < static_cast<size_t>(sides);
+        const int n = side ? perSide : count(w, i == static_cast<size_t>(sides) + 1);
+        for (int p = 0; p < n; ++p)
+            cut.pieces.push_back({w.a + (double(p) / n) * (w.b - w.a), w.a + (double(p + 1) / n) * (w.b - w.a),
+                                  static_cast<int>(i)});
+        *(side ? &cut.helix : sizes[i - static_cast<size_t>(sides)]) += static_cast<size_t>(n);
+    }
+    return cut;
+}
 } // namespace
 
-bool ModelTakes(const LoopGeometry &g)
+InputProblem GeometryProblem(const LoopGeometry &g)
 {
-    return g.turns >= 1 && g.turns <= kMaxTurns && std::isfinite(g.edgeM) && std::isfinite(g.spacingM) &&
-           std::isfinite(g.wireDiameterM) && g.wireDiameterM > 0 && g.spacingM > g.wireDiameterM &&
-           g.edgeM >= kMinEdgeInDiameters * g.wireDiameterM;
+    if (g.turns < 1)
+        return InputProblem::NoTurns;
+    if (g.turns > kMaxTurns)
+        return InputProblem::TooManyTurns;
+    if (!(g.edgeM > 0) || !std::isfinite(g.edgeM))
+        return InputProblem::Edge;
+    if (!(g.spacingM > 0) || !std::isfinite(g.spacingM))
+        return InputProblem::Spacing;
+    if (!(g.wireDiameterM > 0) || !std::isfinite(g.wireDiameterM))
+        return InputProblem::WireDiameter;
+    if (g.turns > 1 && !(g.spacingM > g.wireDiameterM))
+        return InputProblem::TurnsTouch;
+    if (g.turns > 1 && !(g.spacingM / g.wireDiameterM >= kMinSpacingInDiameters))
+        return InputProblem::TurnsTooClose;
+    // Ratios, not products: no overflow for any finite sizes.
+    const double edgeInDiameters = g.edgeM / g.wireDiameterM;
+    if (!(edgeInDiameters >= kMinEdgeInDiameters))
+        return InputProblem::EdgeTooShort;
+    if (!(edgeInDiameters <= kMaxEdgeInDiameters))
+        return InputProblem::EdgeTooLong;
+    if (!(g.edgeM >= kMinEdgeM && g.edgeM <= kMaxEdgeM))
+        return InputProblem::EdgeOutOfRange;
+    if (g.turns > 1 && !(g.spacingM <= g.edgeM))
+        return InputProblem::SpacingAboveEdge;
+    return InputProblem::None;
 }
+
+bool ModelTakes(const LoopGeometry &g) { return GeometryProblem(g) == InputProblem::None; }
+
+double ModelPitchM(const LoopGeometry &g) { return g.turns == 1 ? 4 * g.wireDiameterM : g.spacingM; }
 
 std::vector<Point3> HelixCorners(const LoopGeometry &loop)
 {
@@ -65,11 +103,33 @@ std::vector<Point3> HelixCorners(const LoopGeometry &loop)
     std::vector<Point3> points;
     if (loop.turns < 1)
         return points;
+    const double pitch = ModelPitchM(loop);
     const int sides = 4 * loop.turns;
     points.reserve(static_cast<size_t>(sides) + 1);
     for (int i = 0; i <= sides; ++i)
-        points.push_back({cx[i % 4] * loop.edgeM, cy[i % 4] * loop.edgeM, i * loop.spacingM / 4});
+        points.push_back({cx[i % 4] * loop.edgeM, cy[i % 4] * loop.edgeM, i * pitch / 4});
     return points;
+}
+
+double LeadOutM(const LoopGeometry &loop) { return std::max(0.05 * loop.edgeM, 10 * loop.wireDiameterM); }
+
+std::vector<StraightWire> LoopWires(const LoopGeometry &loop)
+{
+    std::vector<StraightWire> wires;
+    if (!ModelTakes(loop))
+        return wires;
+    const std::vector<Point3> corners = HelixCorners(loop);
+    wires.reserve(corners.size() + kClosureWires);
+    for (size_t i = 0; i + 1 < corners.size(); ++i)
+        wires.push_back({corners[i], corners[i + 1]});
+    // The first corner is (−a/2, −a/2): out of the winding is along (−1, −1).
+    const double out = LeadOutM(loop) / std::sqrt(2.0);
+    const Point3 first = corners.front(), last = corners.back();
+    const Point3 lastOut{last.x - out, last.y - out, last.z}, firstOut{first.x - out, first.y - out, first.z};
+    wires.push_back({last, lastOut});
+    wires.push_back({lastOut, firstOut});
+    wires.push_back({firstOut, first});
+    return wires;
 }
 
 int LoopModel::PiecesPerSideFor(int turns) { return std::clamp(128 / std::max(turns, 1), 4, 8); }
@@ -82,34 +142,36 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
     if (!ModelTakes(loop) || piecesPerSide < 1)
         return;
     const double r = loop.wireDiameterM / 2;
-    const double sideLength = std::hypot(loop.edgeM, loop.spacingM / 4);
+    const double pitch = ModelPitchM(loop);
+    const double sideLength = std::hypot(loop.edgeM, pitch / 4);
     m_wireLength = 4 * loop.turns * sideLength;
+    m_leadLength = 2 * LeadOutM(loop) + loop.turns * pitch;
 
-    int closing = 0;
-    const std::vector<Piece> pieces = CutHelix(loop, piecesPerSide, &closing);
+    const CutLoop cut = Cut(loop, piecesPerSide);
+    const std::vector<Piece> &pieces = cut.pieces;
     const PartialInductanceSums sums = SumPartialInductances(pieces, r);
     m_inductanceLf = sums.totalLf;
     m_inductanceHf = sums.totalHf;
+    m_inductanceError = sums.errorEstimate;
 
     // Neighbouring turns of a side, seen across: a row of N wires whose
     // centres lie s·a/ℓ apart (the sides lean by s/4 over their length ℓ).
-    m_rowSpacing = loop.spacingM * loop.edgeM / sideLength;
+    m_rowSpacing = pitch * loop.edgeM / sideLength;
 
     // Self-capacitance by the quasi-static energy method: the potential
     // along the wire falls as the flux does (dφ/dl = −jω A·t, so each piece
     // takes its share of the terminal voltage in proportion to its partial
     // flux, high-frequency section), the tuning capacitor at the middle of
-    // the closing wire; the charges follow from the method of moments, with
+    // the feed wire; the charges follow from the method of moments, with
     // the structure uncharged as a whole; C = Σ q·φ / V².
     // (R. F. Harrington, "Field Computation by Moment Methods", 1968.)
-    const size_t sides = static_cast<size_t>(4 * loop.turns);
-    const size_t helixPieces = sides * static_cast<size_t>(piecesPerSide);
-    std::vector<size_t> order;  // the pieces from the capacitor's first plate round to its second
-    for (size_t p = helixPieces + closing / 2; p < pieces.size(); ++p)
+    // From the capacitor's first plate round to its second: the feed wire's
+    // second half, the lead in, the helix, the lead out, the feed's first half.
+    const size_t helixEnd = cut.helix, feedStart = helixEnd + cut.leadOut, feedMiddle = feedStart + cut.feed / 2;
+    std::vector<size_t> order;
+    for (size_t p = feedMiddle; p < pieces.size(); ++p)
         order.push_back(p);
-    for (size_t p = 0; p < helixPieces; ++p)
-        order.push_back(p);
-    for (size_t p = helixPieces; p < helixPieces + closing / 2; ++p)
+    for (size_t p = 0; p < feedMiddle; ++p)
         order.push_back(p);
     std::vector<double> potential(pieces.size());
     double fallen = 0;
@@ -162,6 +224,7 @@ double LoopModel::SelfCapacitanceF() const { return m_selfCapacitance; }
 double LoopModel::SelfResonanceHz() const { return ResonanceHz(0); }
 
 double LoopModel::WireLengthM() const { return std::isfinite(m_inductanceLf) ? m_wireLength : kNaN; }
+double LoopModel::LeadLengthM() const { return std::isfinite(m_inductanceLf) ? m_leadLength : kNaN; }
 
 double LoopModel::DcResistanceOhm() const
 {
@@ -188,10 +251,10 @@ double LoopModel::LossResistanceOhm(double frequencyHz) const
 {
     // Skin effect of the isolated wire (Bessel internal impedance) times the
     // proximity effect of the other turns of the side (Smith 1972), over the
-    // whole helix; the closing wire (the capacitor's leads) is left out.
+    // whole helix; the leads to the capacitor with the skin effect alone.
     const double r = m_loop.wireDiameterM / 2;
     const double skin = InternalImpedancePerM(r, frequencyHz, kCopperResistivity).real();
-    return WireLengthM() * skin * ProximityFactor(frequencyHz);
+    return (WireLengthM() * ProximityFactor(frequencyHz) + m_leadLength) * skin;
 }
 
 double LoopModel::RadiationResistanceOhm(double frequencyHz) const
@@ -209,8 +272,9 @@ double LoopModel::RadiationResistanceOhm(double frequencyHz) const
 
 bool LoopModel::SmallLoop(double frequencyHz) const
 {
-    // Balanis's small-loop condition: perimeter below a tenth of λ.
-    return 4 * m_loop.edgeM < 0.1 * kLightSpeed / frequencyHz;
+    // Balanis's small-loop condition (a uniform current: a tenth of λ), on
+    // the whole wire the current runs through, not on one turn.
+    return (m_wireLength + m_leadLength) < 0.1 * kLightSpeed / frequencyHz;
 }
 
 double LoopModel::ResonanceHz(double capacitanceF) const
@@ -264,21 +328,8 @@ std::optional<RefinedInputs> ReadRefinedInputs(const LoopForm &form, InputProble
     in.loop.wireDiameterM = form.GetNumber(IDC_WIRE_DIAMETER) / 1000;
     in.cmaxPF = form.GetNumber(IDC_CMAX);
     in.cminPF = form.GetNumber(IDC_CMIN);
-    const LoopGeometry &g = in.loop;
-    if (g.turns < 1)
-        return fail(InputProblem::NoTurns);
-    if (g.turns > kMaxTurns)
-        return fail(InputProblem::TooManyTurns);
-    if (!(g.edgeM > 0) || !std::isfinite(g.edgeM))
-        return fail(InputProblem::Edge);
-    if (!(g.spacingM > 0) || !std::isfinite(g.spacingM))
-        return fail(InputProblem::Spacing);
-    if (!(g.wireDiameterM > 0) || !std::isfinite(g.wireDiameterM))
-        return fail(InputProblem::WireDiameter);
-    if (!(g.spacingM > g.wireDiameterM))
-        return fail(InputProblem::TurnsTouch);
-    if (!(g.edgeM >= kMinEdgeInDiameters * g.wireDiameterM))
-        return fail(InputProblem::EdgeTooShort);
+    if (const InputProblem p = GeometryProblem(in.loop); p != InputProblem::None)
+        return fail(p);
     if (problem)
         *problem = InputProblem::None;
     return in;
@@ -310,15 +361,29 @@ std::string InputProblemText(InputProblem problem)
         return "The wire diameter must be a positive number.";
     case InputProblem::TurnsTouch:
         return "The turns touch: the spacing must be larger than the wire diameter.";
+    case InputProblem::TurnsTooClose:
+        return "The spacing must be at least 1.1 wire diameters: closer, the refined model's proximity and charge "
+               "solutions are not accurate.";
     case InputProblem::EdgeTooShort:
         return "The edge must be at least 20 wire diameters for the thin-wire model.";
+    case InputProblem::EdgeTooLong:
+        return "The edge must be at most 100000 wire diameters: beyond, the model's integrals lose their accuracy.";
+    case InputProblem::EdgeOutOfRange:
+        return "The refined model takes edges from 1 cm to 100 m: a larger loop is not small against the "
+               "wavelength at its tuned frequencies.";
+    case InputProblem::SpacingAboveEdge:
+        return "The spacing must not be larger than the edge: the refined model is made for flat windings.";
     }
     return std::string();
 }
 
 RefinedFigures ComputeRefined(const RefinedInputs &inputs)
 {
-    const LoopModel model(inputs.loop);
+    return ComputeRefined(LoopModel(inputs.loop), inputs.cmaxPF, inputs.cminPF);
+}
+
+RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cminPF)
+{
     RefinedFigures r;
     r.inductanceUH = model.LowFrequencyInductanceH() * 1e6;
     r.inductanceHfUH = model.HighFrequencyInductanceH() * 1e6;
@@ -326,9 +391,34 @@ RefinedFigures ComputeRefined(const RefinedInputs &inputs)
     r.selfResonanceKHz = model.SelfResonanceHz() / 1000;
     r.wireLengthM = model.WireLengthM();
     r.dcResistanceOhm = model.DcResistanceOhm();
-    r.lowest = model.Tune(inputs.cmaxPF);
-    r.highest = model.Tune(inputs.cminPF);
+    r.lowest = model.Tune(cmaxPF);
+    r.highest = model.Tune(cminPF);
+    const double wholeWire = model.WireLengthM() + model.LeadLengthM();
+    for (const TuningPoint *p : {&r.lowest, &r.highest})
+        if (!p->smallLoop && std::isfinite(p->frequencyKHz))
+            r.warnings.push_back({RefinedWarning::Kind::NotSmallLoop, p->frequencyKHz,
+                                  wholeWire * p->frequencyKHz * 1000 / kLightSpeed});
+    double top = std::max(r.lowest.frequencyKHz, r.highest.frequencyKHz);
+    if (std::isnan(top))
+        top = std::isnan(r.lowest.frequencyKHz) ? r.highest.frequencyKHz : r.lowest.frequencyKHz;
+    if (top > kNearSelfResonance * r.selfResonanceKHz)
+        r.warnings.push_back({RefinedWarning::Kind::NearSelfResonance, top, top / r.selfResonanceKHz});
     return r;
+}
+
+std::string WarningText(const RefinedWarning &w)
+{
+    const std::string at = FormatFixed(w.frequencyKHz, 0) + " kHz";
+    switch (w.kind) {
+    case RefinedWarning::Kind::NotSmallLoop:
+        return "At " + at + " the whole wire is " + FormatFixed(w.fraction, 2) +
+               " wavelength long, more than a tenth: the small-loop radiation resistance no longer holds.";
+    case RefinedWarning::Kind::NearSelfResonance:
+        return "The top of the range, " + at + ", is " + FormatFixed(100 * w.fraction, 0) +
+               " % of the self-resonance: above 70 % the lumped model (the winding capacitance across L) "
+               "loses accuracy.";
+    }
+    return std::string();
 }
 
 } // namespace quadrix::physics

@@ -86,23 +86,36 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std:
     const int n = static_cast<int>(m_row.positions.size());
     const int M = m_orders, size = n * M;
     const Eigen::MatrixXcd gc = (m_g * sources).cast<cd>();
-    Eigen::MatrixXcd b = Eigen::MatrixXcd::Zero(size, sources.cols());
+    // T is real: T·b is taken as T·Re b + j·T·Im b, two real products.
+    Eigen::MatrixXd re = Eigen::MatrixXd::Zero(size, sources.cols()), im = re;
     for (int k = 0; k < n; ++k)
         for (int m = 0; m < M; ++m)
-            b.row(k * M + m) = reflection[m] * gc.row(k * M + m);
+            for (Eigen::Index c = 0; c < sources.cols(); ++c) {
+                const cd v = reflection[m] * gc(k * M + m, c);
+                re(k * M + m, c) = v.real();
+                im(k * M + m, c) = v.imag();
+            }
     for (int sweep = 0; sweep < 300; ++sweep) {
         double change = 0, scale = 0;
         for (int k = 0; k < n; ++k) {
-            const Eigen::MatrixXcd e = m_t.middleRows(k * M, M).cast<cd>() * b + gc.middleRows(k * M, M);
-            for (int m = 0; m < M; ++m) {
-                const Eigen::RowVectorXcd next = reflection[m] * e.row(m);
-                change = std::max(change, (next - b.row(k * M + m)).cwiseAbs().maxCoeff());
-                scale = std::max(scale, next.cwiseAbs().maxCoeff());
-                b.row(k * M + m) = next;
-            }
+            const Eigen::MatrixXd eRe = m_t.middleRows(k * M, M) * re + gc.middleRows(k * M, M).real();
+            const Eigen::MatrixXd eIm = m_t.middleRows(k * M, M) * im + gc.middleRows(k * M, M).imag();
+            for (int m = 0; m < M; ++m)
+                for (Eigen::Index c = 0; c < sources.cols(); ++c) {
+                    const cd next = reflection[m] * cd(eRe(m, c), eIm(m, c));
+                    const Eigen::Index i = k * M + m;
+                    change = std::max(change, std::abs(next - cd(re(i, c), im(i, c))));
+                    scale = std::max(scale, std::abs(next));
+                    re(i, c) = next.real();
+                    im(i, c) = next.imag();
+                }
         }
-        if (change <= 1e-13 * scale)
+        if (change <= 1e-13 * scale) {
+            Eigen::MatrixXcd b(size, sources.cols());
+            b.real() = re;
+            b.imag() = im;
             return b;
+        }
     }
     Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
     Eigen::MatrixXcd rhs = gc;

@@ -320,6 +320,8 @@ def activate():
         if point:
             run("xdotool", "mousemove", "--window", weston, str(point[0]), str(point[1]), "click", "1",
                 "mousemove", "--window", weston, "1", "1")
+        else:  # covered: the next window, by weston's window switcher
+            key("super+Tab")
         return
     for window in run("xdotool", "search", "--onlyvisible", "--name", "^%s" % re.escape(MAIN_TITLE)).split():
         run("xdotool", "windowfocus", "--sync", window)

@@ -37,10 +37,14 @@ session_on_fail() {
     local w
     echo "--- named windows on $DISPLAY ---"
     for w in $(timeout 5 xdotool search --name '.' 2>/dev/null); do
-        xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F'"' '/xwininfo:/ {n = $2} /Map State:/ {split($0, m, ": "); s = m[2]} END {print "  " w " \"" n "\" " s}'
+        xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F'"' '
+            /xwininfo:/ {n = $2}
+            /Map State:/ {split($0, m, ": "); s = m[2]}
+            END {print "  " w " \"" n "\" " s}'
     done
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        echo "--- the program (pid $app_pid): $(cat "/proc/$app_pid/wchan" 2>/dev/null), state $(awk '/^State:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null) ---"
+        echo "--- the program (pid $app_pid): $(cat "/proc/$app_pid/wchan" 2>/dev/null)," \
+            "state $(awk '/^State:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null) ---"
         ps -o pid,stat,etime,time,args --ppid "$app_pid" 2>/dev/null | cut -c1-150
     fi
 }

@@ -70,8 +70,13 @@ done
 app_pid=""
 
 session_on_fail() {
+    local pid
     echo "shown windows:"
     shown_windows | sed 's/^/  /'
+    for pid in $(pgrep -s 0 -x 'weston|quadrix|Xvfb'); do
+        echo "process $pid $(cat "/proc/$pid/comm" 2>/dev/null): state" \
+            "$(awk '/^State:/ {print $2}' "/proc/$pid/status" 2>/dev/null), waits in $(cat "/proc/$pid/wchan" 2>/dev/null)"
+    done
 }
 
 say "build: $build, platform $platform"
@@ -98,7 +103,8 @@ baseline=$(x search --onlyvisible --name '' 2>/dev/null | sort)
 shown_windows() {
     local id
     if [ "$platform" = wayland ]; then
-        weston_scene | sed -n "s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window '\(.*\)' of .*/\1\t\2/p;
+        weston_scene | sed -n "
+            s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window '\(.*\)' of .*/\1\t\2/p;
             s/.*role xdg_toplevel, PID [0-9]*, surface ID \([0-9]*\), top-level window of .*/\1\t/p"
         return 0
     fi
@@ -196,6 +202,24 @@ atspi() {
 menu() {
     wait_no_dialog "a dialog"
     atspi menu "$1" "$2"
+}
+
+# open_window MENU ITEM REGEX WHAT: chooses ITEM of MENU, a command that
+# shows a window (again: it only raises a shown one), until the window whose
+# title matches REGEX is shown, given 30 s each time; prints its id.
+open_window() {
+    local id until
+    while time_left; do
+        menu "$1" "$2"
+        until=$((SECONDS + 30))
+        while [ "$SECONDS" -lt "$until" ] && time_left; do
+            program_running || fail "the program ended while waiting for the $4"
+            id=$(window_of "$3") && { echo "$id"; return 0; }
+            sleep 0.1
+        done
+        echo "e2e: no $4 30 s after $1 > $2: chosen again" >&2
+    done
+    fail "no $4 within $session_limit s"
 }
 
 # clipboard_is TEXT WHAT: the clipboard holds exactly TEXT.
@@ -296,8 +320,7 @@ say "typed the example and computed"
 atspi labels
 say "every editable field is labelled by its caption; no name holds a tab; the never-shown fields are out of sight"
 
-menu Visualizza Grafico
-graph=$(wait_window '^Quadrix - Grafico$' "graph window") || exit 1
+graph=$(open_window Visualizza Grafico '^Quadrix - Grafico$' "graph window") || exit 1
 say "graph window $graph is open"
 atspi graph
 say "the graph window describes its ranges, and Right arrow moved the announced readout"
@@ -312,7 +335,8 @@ if [ "$platform" = wayland ]; then
     tip() { weston_scene | grep -c 'role xdg_popup' | grep -v '^0$'; }
     shown=""
     for step in 0 1 2 3 4 5 6 7 8 9; do
-        x mousemove --window "$session_weston_window" $(((gx + gright) / 2 + step)) $(((gy + gbottom) / 2)) || fail "could not move the pointer"
+        x mousemove --window "$session_weston_window" $(((gx + gright) / 2 + step)) $(((gy + gbottom) / 2)) ||
+            fail "could not move the pointer"
         shown=$(tip) && break
         sleep 0.5
     done
@@ -326,8 +350,7 @@ picture graph "the main window and the graph"
 
 # The refined estimates beside the main window's figures, read over the
 # accessibility bus as a screen reader would; then the window is closed.
-menu Visualizza "Stime raffinate"
-wait_window '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
+open_window Visualizza "Stime raffinate" '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
 atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
 atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
 atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"

@@ -8,8 +8,9 @@
 #
 # SECONDS is the time per target (default 60, or FUZZ_SECONDS); a campaign of
 # ten minutes per target is `scripts/fuzz.sh 600`. TARGETs are reader_fuzz,
-# numbers_fuzz, roundtrip_fuzz and refined_fuzz (default: all). FUZZ_SANITIZE=0 builds
-# without sanitizers (to measure the speed of the targets themselves).
+# numbers_fuzz, roundtrip_fuzz, refined_fuzz and touchstone_fuzz (default:
+# all). FUZZ_SANITIZE=0 builds without sanitizers (to measure the speed of
+# the targets themselves).
 # Exits non-zero when a target finds a crash, a leak or undefined behaviour;
 # what it found is kept under the build folder's fuzz-artifacts/.
 set -euo pipefail
@@ -19,7 +20,7 @@ bash scripts/deps.sh
 seconds="${1:-${FUZZ_SECONDS:-60}}"
 [ "$#" -gt 0 ] && shift
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz refined_fuzz)
+[ "${#targets[@]}" -gt 0 ] || targets=(reader_fuzz numbers_fuzz roundtrip_fuzz refined_fuzz touchstone_fuzz)
 sanitize="${FUZZ_SANITIZE:-1}"
 if [ "$sanitize" = 1 ]; then
   build="${FUZZ_BUILD_DIR:-build-fuzz}"
@@ -45,10 +46,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   log="$build/fuzz-$name.log"
-  # The refined model must answer any inputs in bounded time: a run over
-  # 2 s is a finding. The others keep a wider margin for slow machines.
+  # Every input must be answered in bounded time. The refined model's
+  # dearest loop it takes (100 turns at 1.1 wire diameters) costs about 6 s
+  # of processor time in the release build and several times that under
+  # the sanitizers: a run over 60 s is a finding there. The others keep
+  # 10 s, a wide margin for slow machines.
   timeout=10
-  [ "$target" = refined_fuzz ] && timeout=2
+  [ "$target" = refined_fuzz ] && timeout=60
   # On a shared machine the wall clock says more about the load than about
   # the target: the rate is given per second of the processor time it got.
   TIMEFORMAT='%R %U %S'

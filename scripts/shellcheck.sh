@@ -15,8 +15,8 @@ while IFS= read -r -d '' file; do
     *.sh) scripts+=("$file") ;;
     *) head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b' && scripts+=("$file") ;;
     esac
-done < <(find . \( -name .git -o -name 'build*' -o -name node_modules \) -prune -o -type f \
-    \( -name '*.sh' -o -path './scripts/*' -o -path './.ci/*' -o -path './bench/*' -o -path './tools/*' \) -print0 | sort -z)
+done < <(find . \( -name .git -o -name 'build*' -o -name node_modules \) -prune -o -type f \( -name '*.sh' \
+    -o -path './scripts/*' -o -path './.ci/*' -o -path './bench/*' -o -path './tools/*' \) -print0 | sort -z)
 [ "${#scripts[@]}" -gt 0 ] || { echo "no shell scripts found" >&2; exit 1; }
 shellcheck -x "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts clean: ${scripts[*]#./}"

@@ -7,7 +7,8 @@
 #   wayland: a private Xvfb with weston inside it (the X11 backend, so that
 #            the compositor has a keyboard and pointer); the command gets
 #            WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland.
-# QUADRIX_TEST_SCREEN sets the screen's size in pixels (default 1600x1200).
+# QUADRIX_TEST_SCREEN sets the screen's size in pixels (default 1600x1200 for
+# X11; weston's output, 1280x1024 by default, takes it too).
 # The servers are stopped when the command ends; its exit status is returned.
 # Exit status 77 (a skip for ctest) when a needed server is not installed.
 #
@@ -63,8 +64,9 @@ if [ "$platform" = xcb ]; then
     export QT_QPA_PLATFORM=xcb
 else
     socket="quadrix-test-$number"
+    output=${QUADRIX_TEST_SCREEN:-1280x1024}
     weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 \
-        --width=1280 --height=1024 >"$work/weston.log" 2>&1 &
+        --width="${output%x*}" --height="${output#*x}" >"$work/weston.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
         [ -S "$work/$socket" ] && break

@@ -46,6 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberRule,
         NumberCase{"0.0000000000000000000000000000000000001e37", 1.0},
         NumberCase{"123456789012345678901234567890", 1.2345678901234568e29}));
 
+TEST(NumberRule, WholeTextIsOneNumber)
+{
+    for (const char *yes : {"76", "-3.25", "+4", ".5", "5.", "1e2", "2.5E-1", "1e999"})
+        EXPECT_TRUE(IsNumberText(yes)) << yes;
+    for (const char *no :
+         {"", " 76", "76 ", "76cm", "0,5", "1e", "1e+", ".", "-", "+.e3", "0x1A", "inf", "nan", "1 000"})
+        EXPECT_FALSE(IsNumberText(no)) << no;
+}
+
 TEST(NumberRule, ManyDigitsRoundCorrectly)
 {
     std::string text = "0.";

@@ -65,6 +65,26 @@ std::map<std::string, double> ReadJson(const std::string &text)
             ++i;
             continue;
         }
+        if (text[i] == '[') {
+            // A list of plain sentences (no quotes in them): their number.
+            double count = 0;
+            for (++i, blank(); text[i] == '"'; blank()) {
+                const std::size_t close = text.find('"', i + 1);
+                EXPECT_NE(close, std::string::npos);
+                ++count;
+                i = close + 1;
+                blank();
+                if (text[i] == ',')
+                    ++i;
+            }
+            EXPECT_EQ(text[i], ']') << "at " << i;
+            values[name] = count;
+            ++i;
+            blank();
+            if (text[i] == ',')
+                ++i;
+            continue;
+        }
         const std::size_t stop = text.find_first_of(",}\n", i);
         const std::string value = text.substr(i, stop - i);
         if (value == "null")
@@ -102,7 +122,12 @@ TEST(CliRefined, ExampleFiguresAsJson)
     ASSERT_EQ(run.status, kExitOk) << run.err;
     EXPECT_EQ(run.err, "");
     const std::map<std::string, double> v = ReadJson(run.out);
-    EXPECT_EQ(v.size(), std::size(kKeys) + 2 * std::size(kEndKeys));
+    EXPECT_EQ(v.size(), std::size(kKeys) + 2 * std::size(kEndKeys) + 1);
+    // The top of the range: 21.4 m of wire are 0.2 λ at 2866 kHz, and that
+    // is 78 % of the self-resonance.
+    EXPECT_EQ(v.at("warnings"), 2);
+    EXPECT_EQ(v.at("lowest.small_loop"), 1);
+    EXPECT_EQ(v.at("highest.small_loop"), 0);
     for (const char *key : kKeys)
         EXPECT_TRUE(v.count(key) && std::isfinite(v.at(key))) << key;
     for (const char *end : {"lowest.", "highest."}) {
@@ -144,8 +169,6 @@ TEST(CliRefined, ExampleFiguresAsJson)
         const double q = twoPi * f * l / (v.at(end + "ac_resistance_ohm") + v.at(end + "radiation_resistance_ohm"));
         EXPECT_NEAR(v.at(end + "q") / q, 1, 0.01);
         EXPECT_NEAR(v.at(end + "bandwidth_kHz") * v.at(end + "q") / v.at(end + "frequency_kHz"), 1, 1e-6);
-        // Perimeter 3.04 m against more than 100 m of wavelength.
-        EXPECT_EQ(v.at(end + "small_loop"), 1);
     }
     // The real Q lies well below the loop calculations' (253.930, 484.911).
     EXPECT_LT(v.at("lowest.q"), 253.93);
@@ -177,7 +200,7 @@ TEST(CliRefined, NecDeckBesideOrInsteadOfTheReport)
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         ++cards[line.substr(0, 2)];
-    EXPECT_EQ(cards["GW"], 4 * 7 + 1); // the sides and the closing wire
+    EXPECT_EQ(cards["GW"], 4 * 7 + 3); // the sides, two leads and the feed wire
     for (const char *card : {"GE", "LD", "EX", "FR", "EN"})
         EXPECT_GE(cards[card], 1) << card;
     EXPECT_EQ(text.substr(text.size() - 3), "EN\n");
@@ -214,6 +237,20 @@ TEST(CliRefined, Errors)
           dir.File("y.nec")},
          kExitFailure,
          "quadrix-cli: the refined model cannot take this loop"},
+        // Outside what the model describes: refused at once, with the reason,
+        // and no deck.
+        {{"--turns", "7", "--edge", "76", "--spacing", "1e10", "--wire", "0.5", "--cmax", "360", "--cmin", "10",
+          "--refined"},
+         kExitFailure,
+         "quadrix-cli: the refined model cannot take this loop: The spacing must not be larger than the edge"},
+        {{"--turns", "1", "--edge", "1e10", "--spacing", "5", "--wire", "0.5", "--cmax", "360", "--cmin", "10", "--nec",
+          dir.File("z.nec")},
+         kExitFailure,
+         "at most 100000 wire diameters"},
+        {{"--turns", "3", "--edge", "1e10", "--spacing", "5e10", "--wire", "1e9", "--cmax", "360", "--cmin", "10",
+          "--nec", dir.File("z.nec")},
+         kExitFailure,
+         "edges from 1 cm to 100 m"},
     };
     for (const Case &c : cases) {
         const CliRun run = Cli(c.args);

@@ -62,9 +62,23 @@ TEST(RefinedJson, EveryKeyOnceAndNullForMissingValues)
                             "\"bandwidth_kHz\"", "\"small_loop\""})
         EXPECT_EQ(count(key), 2u) << key;
     EXPECT_EQ(count("\"small_loop\": false"), 1u);
-    EXPECT_EQ(json.front(), '{');
-    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    EXPECT_EQ(count("\"warnings\": []"), 1u);
     EXPECT_EQ(count("{"), count("}"));
+}
+
+// The warnings are a list of plain sentences, one JSON string each.
+TEST(RefinedJson, WarningsAreAListOfSentences)
+{
+    physics::RefinedFigures f;
+    f.warnings = {{physics::RefinedWarning::Kind::NotSmallLoop, 2866.2, 0.2034},
+                  {physics::RefinedWarning::Kind::NearSelfResonance, 2866.2, 0.782}};
+    const std::string json = RefinedJson(f);
+    EXPECT_NE(json.find("  \"warnings\": [\n    \"At 2866 kHz the whole wire is 0.20 wavelength long, more than a "
+                        "tenth: the small-loop radiation resistance no longer holds.\",\n    \"The top of the range, "
+                        "2866 kHz, is 78 % of the self-resonance"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.substr(json.size() - 6), "  ]\n}\n");
 }
 
 } // namespace

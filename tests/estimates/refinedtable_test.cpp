@@ -31,6 +31,8 @@ physics::RefinedFigures Figures()
     f.dcResistanceOhm = 1.9;
     f.lowest = {360.0, 760.0, 4.0, 0.0000123, 150.0, 5.0666, true};
     f.highest = {10.0, 2900.0, 9.5, 0.0025, 230.0, 12.6, false};
+    using Kind = physics::RefinedWarning::Kind;
+    f.warnings = {{Kind::NotSmallLoop, 2900.0, 0.208}, {Kind::NearSelfResonance, 2900.0, 0.784}};
     return f;
 }
 
@@ -222,12 +224,15 @@ TEST(RefinedNotes, SayWhatIsLeftOutAndWhereAFigureDoesNotHold)
     const std::string en = joined(RefinedNotes(&figures, 1));
     EXPECT_NE(en.find("upper bound"), std::string::npos);
     EXPECT_NE(en.find("capacitor"), std::string::npos);
-    // The highest end is not a small loop any more: said, with its frequency.
-    EXPECT_NE(en.find("At 2900 kHz the perimeter"), std::string::npos);
+    // The model's warnings, with their frequency, in the window's language.
+    EXPECT_NE(en.find("At 2900 kHz the whole wire is 0.21 wavelength long"), std::string::npos);
+    EXPECT_NE(en.find("The top of the range, 2900 kHz, is 78 % of the self-resonance"), std::string::npos);
     EXPECT_EQ(en.find("At 760 kHz"), std::string::npos);
     const std::string it = joined(RefinedNotes(&figures, 0));
     EXPECT_NE(it.find("limite superiore"), std::string::npos);
-    EXPECT_NE(it.find("A 2900 kHz il perimetro"), std::string::npos);
+    EXPECT_NE(it.find("A 2900 kHz il filo intero \u00e8 lungo 0.21 lunghezze d'onda"), std::string::npos);
+    EXPECT_NE(it.find("La cima della gamma, 2900 kHz, \u00e8 il 78 % dell'autorisonanza"), std::string::npos);
+    EXPECT_EQ(it.find("wavelength"), std::string::npos);
 
     EXPECT_EQ(RefinedNotes(nullptr, 1, physics::InputProblem::TurnsTouch).front(),
               "The refined model cannot take these inputs. The turns touch: the spacing must be larger than "
@@ -244,7 +249,9 @@ TEST(RefinedNotes, EveryReasonInBothLanguages)
 {
     using physics::InputProblem;
     for (InputProblem p : {InputProblem::NoTurns, InputProblem::TooManyTurns, InputProblem::Edge, InputProblem::Spacing,
-                           InputProblem::WireDiameter, InputProblem::TurnsTouch, InputProblem::EdgeTooShort}) {
+                           InputProblem::WireDiameter, InputProblem::TurnsTouch, InputProblem::EdgeTooShort,
+                           InputProblem::EdgeTooLong, InputProblem::EdgeOutOfRange, InputProblem::SpacingAboveEdge,
+                           InputProblem::TurnsTooClose}) {
         const std::string it = InputProblemText(p, 0);
         const std::string en = InputProblemText(p, 1);
         EXPECT_FALSE(it.empty());

@@ -120,6 +120,23 @@ TEST(Neumann, FilamentsMeetingAtAPointMatchGrover)
     }
 }
 
+// Two pieces meeting at a hair's angle with no distance floor: the
+// quadrature would split without end; it stops at its bounds and says how
+// much it left unresolved.
+TEST(Neumann, BoundedCostWithAnErrorEstimate)
+{
+    const Piece p{{0, 0, 0}, {1, 0, 0}, 0};
+    const Piece q{{0, 0, 0}, {1, 1e-12, 0}, 1};
+    double error = -1;
+    const double m = NeumannMutualH(p, q, 1e-300, &error);
+    EXPECT_TRUE(std::isfinite(m));
+    EXPECT_GT(error, 0);
+    // A well separated pair is resolved: no error left.
+    const Piece far{{0, 1, 0}, {1, 2, 0}, 2};
+    NeumannMutualH(p, far, 1e-9, &error);
+    EXPECT_EQ(error, 0);
+}
+
 TEST(Neumann, PieceMutualSignFollowsTheCurrents)
 {
     const Piece p{{0, 0, 0}, {1, 0, 0}, 0};

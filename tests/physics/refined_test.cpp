@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace quadrix::physics {
 namespace {
@@ -56,12 +57,19 @@ double StackedSquares(const LoopGeometry &g, double gmd)
 
 TEST(Model, InductanceOfTheHelixIsNearTheStackedSquares)
 {
-    // The pitch and the short closing wire change the inductance by well
-    // under 1 % for flat windings.
-    for (const LoopGeometry &g : {kExample, LoopGeometry{30, 1.0, 0.01, 0.001}, LoopGeometry{2, 0.3, 0.02, 0.003}}) {
+    // The pitch and the closure (leads and feed wire) change the inductance
+    // by under 1 % for flat windings; by 2 % where the leads are 10 % of a
+    // small square's edge.
+    struct Flat {
+        LoopGeometry g;
+        double tolerance;
+    };
+    for (const Flat &f : {Flat{kExample, 0.01}, Flat{{30, 1.0, 0.01, 0.001}, 0.01}, Flat{{2, 0.3, 0.02, 0.003}, 0.025}}) {
+        const LoopGeometry &g = f.g;
         const LoopModel m(g, 4);
-        EXPECT_NEAR(m.LowFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2 * std::exp(-0.25)), 1, 0.01);
-        EXPECT_NEAR(m.HighFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2), 1, 0.01);
+        EXPECT_NEAR(m.LowFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2 * std::exp(-0.25)), 1,
+                    f.tolerance);
+        EXPECT_NEAR(m.HighFrequencyInductanceH() / StackedSquares(g, g.wireDiameterM / 2), 1, f.tolerance);
         EXPECT_LT(m.HighFrequencyInductanceH(), m.LowFrequencyInductanceH());
     }
 }
@@ -71,10 +79,12 @@ TEST(Model, ExampleFigures)
     EXPECT_TRUE(ModelTakes(kExample));
     const LoopModel m(kExample);
     EXPECT_NEAR(m.LowFrequencyInductanceH() * 1e6, 120.2, 0.1);
-    EXPECT_NEAR(m.SelfCapacitanceF() * 1e12, 15.55, 0.15);
-    EXPECT_NEAR(m.SelfResonanceHz() / 1e6, 3.69, 0.03);
+    EXPECT_NEAR(m.SelfCapacitanceF() * 1e12, 15.8, 0.15);  // 15.6 pF of the helix, 0.2 of the closure
+    EXPECT_NEAR(m.SelfResonanceHz() / 1e6, 3.66, 0.03);
     EXPECT_NEAR(m.WireLengthM(), 28 * std::hypot(0.76, 0.00125), 1e-12);
     EXPECT_NEAR(m.DcResistanceOhm(), m.WireLengthM() * 1.7241e-8 / (kPi * 0.00025 * 0.00025), 1e-12);
+    EXPECT_NEAR(m.LeadLengthM(), 2 * 0.038 + 7 * 0.005, 1e-12);
+    EXPECT_LT(m.InductanceErrorH(), 1e-9 * m.LowFrequencyInductanceH());  // two leads of 5 % of the edge, the feed wire
 }
 
 TEST(Model, SelfCapacitanceConvergesWithThePieces)
@@ -107,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, CapacitanceTrendTest,
 TEST(Model, LossResistance)
 {
     const LoopModel m(kExample);
-    // DC at low frequency; above it the skin and proximity effects.
-    EXPECT_NEAR(m.LossResistanceOhm(10) / m.DcResistanceOhm(), 1, 1e-6);
+    // DC at low frequency (the helix and its leads); above it the skin and
+    // proximity effects.
+    EXPECT_NEAR(m.LossResistanceOhm(10) / m.DcResistanceOhm(), 1 + m.LeadLengthM() / m.WireLengthM(), 1e-6);
     double previous = m.DcResistanceOhm();
     for (double f : {1e5, 1e6, 3e6, 3e7}) {
         const double r = m.LossResistanceOhm(f);
@@ -135,8 +146,10 @@ TEST(Model, TuningPoints)
     for (const TuningPoint &p : {low, high}) {
         EXPECT_GT(p.acResistanceOhm, m.DcResistanceOhm());
         EXPECT_NEAR(p.bandwidthKHz * p.q, p.frequencyKHz, 1e-9 * p.frequencyKHz);
-        EXPECT_TRUE(p.smallLoop);
     }
+    // The whole wire, 21.4 m: 0.05 λ at the bottom, 0.2 λ at the top.
+    EXPECT_TRUE(low.smallLoop);
+    EXPECT_FALSE(high.smallLoop);
     EXPECT_GT(high.radiationResistanceOhm, low.radiationResistanceOhm);
     // No capacitance: no tuning point.
     for (double c : {0.0, -5.0, std::nan("")}) {
@@ -148,10 +161,30 @@ TEST(Model, TuningPoints)
 
 TEST(Model, LargeLoopIsNotSmall)
 {
-    // Perimeter 8 m: at 10 MHz (λ ≈ 30 m) far beyond a tenth of λ.
+    // Two turns of 2 m: 16.2 m of wire with the closure. One turn's
+    // perimeter (8 m) is a tenth of λ at 3.7 MHz, the whole wire at 1.85.
     const LoopModel m({2, 2.0, 0.01, 0.002}, 4);
-    EXPECT_FALSE(m.SmallLoop(10e6));
-    EXPECT_TRUE(m.SmallLoop(1e6));
+    EXPECT_NEAR(m.WireLengthM() + m.LeadLengthM(), 16.22, 0.01);
+    EXPECT_FALSE(m.SmallLoop(3e6));
+    EXPECT_FALSE(m.SmallLoop(1.9e6));
+    EXPECT_TRUE(m.SmallLoop(1.8e6));
+}
+
+TEST(Figures, WarningsOfTheExample)
+{
+    // The top of the range (2866 kHz) is 78 % of the self-resonance and
+    // there the 21.4 m of wire are 0.2 λ; the bottom is neither.
+    const RefinedFigures r = ComputeRefined(*ReadRefinedInputs(test::ExampleForm(false)));
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_EQ(r.warnings[0].kind, RefinedWarning::Kind::NotSmallLoop);
+    EXPECT_EQ(r.warnings[0].frequencyKHz, r.highest.frequencyKHz);
+    EXPECT_NEAR(r.warnings[0].fraction, 0.205, 0.001);
+    EXPECT_EQ(r.warnings[1].kind, RefinedWarning::Kind::NearSelfResonance);
+    EXPECT_NEAR(r.warnings[1].fraction, r.highest.frequencyKHz / r.selfResonanceKHz, 1e-12);
+    EXPECT_EQ(WarningText(r.warnings[1]), "The top of the range, 2866 kHz, is 78 % of the self-resonance: above 70 % "
+                                          "the lumped model (the winding capacitance across L) loses accuracy.");
+    // A capacitor that keeps the range low: no warning.
+    EXPECT_TRUE(ComputeRefined(LoopModel(kExample), 360, 100).warnings.empty());
 }
 
 TEST(Model, OneTurn)
@@ -217,7 +250,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{IDC_EDGE, "1e400", "edge"}, BadInput{IDC_EDGE, "0.9", "20 wire diameters"},
                       BadInput{IDC_SPACING, "0", "spacing"}, BadInput{IDC_SPACING, "0.5", "touch"},
                       BadInput{IDC_SPACING, "0.3", "touch"}, BadInput{IDC_WIRE_DIAMETER, "0,5", "diameter"},
-                      BadInput{IDC_WIRE_DIAMETER, "-0.5", "diameter"}));
+                      BadInput{IDC_WIRE_DIAMETER, "-0.5", "diameter"}, BadInput{IDC_SPACING, "1e10", "flat windings"},
+                      BadInput{IDC_SPACING, "761", "flat windings"}, BadInput{IDC_EDGE, "1e308", "100000 wire"},
+                      BadInput{IDC_WIRE_DIAMETER, "1e-301", "100000 wire"}));
+
+struct Bounds {
+    LoopGeometry loop;
+    InputProblem problem;
+};
+
+class BoundsTest : public ::testing::TestWithParam<Bounds> {};
+
+// Each bound of the range the model takes, just inside and just outside.
+TEST_P(BoundsTest, GeometryIsTakenOrRefusedWithItsReason)
+{
+    const Bounds b = GetParam();
+    EXPECT_EQ(GeometryProblem(b.loop), b.problem);
+    EXPECT_EQ(ModelTakes(b.loop), b.problem == InputProblem::None);
+    if (b.problem == InputProblem::None) {
+        EXPECT_TRUE(std::isfinite(LoopModel(b.loop, 4).Tune(100).q));
+    } else {
+        EXPECT_FALSE(InputProblemText(b.problem).empty());
+        EXPECT_TRUE(std::isnan(LoopModel(b.loop).SelfCapacitanceF()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BoundsTest,
+    ::testing::Values(Bounds{{2, 0.76, 0.76, 0.0005}, InputProblem::None},
+                      Bounds{{2, 0.76, 0.7601, 0.0005}, InputProblem::SpacingAboveEdge},
+                      Bounds{{2, 100, 0.005, 0.001}, InputProblem::None},
+                      Bounds{{2, 100, 0.005, 0.00099}, InputProblem::EdgeTooLong},
+                      Bounds{{2, 100.01, 0.01, 0.002}, InputProblem::EdgeOutOfRange},
+                      Bounds{{2, 0.01, 0.0006, 0.0005}, InputProblem::None},
+                      Bounds{{2, 0.0099, 0.0002, 0.0001}, InputProblem::EdgeOutOfRange},
+                      Bounds{{2, 0.0099, 0.0006, 0.0005}, InputProblem::EdgeTooShort},
+                      Bounds{{2, 0.76, 0.0005, 0.0005}, InputProblem::TurnsTouch},
+                      Bounds{{2, 0.76, 0.00055, 0.0005}, InputProblem::None},
+                      Bounds{{2, 0.76, 0.000549, 0.0005}, InputProblem::TurnsTooClose},
+                      Bounds{{1, 0.76, 0.0005, 0.0005}, InputProblem::None},
+                      Bounds{{1, 0.76, 1e10, 0.0005}, InputProblem::None},
+                      Bounds{{2, 1e-300, 1e-302, 1e-303}, InputProblem::EdgeOutOfRange},
+                      Bounds{{2, 0.76, std::numeric_limits<double>::max(), 0.0005}, InputProblem::SpacingAboveEdge},
+                      Bounds{{2, 0.76, 0.005, std::numeric_limits<double>::denorm_min()}, InputProblem::EdgeTooLong}));
+
+// The spacing means nothing for a single turn: the model winds it with its
+// own small rise, whatever the field says.
+TEST(Model, OneTurnIgnoresTheSpacing)
+{
+    const LoopModel a({1, 0.76, 0.0003, 0.0005}, 4), b({1, 0.76, 0.05, 0.0005}, 4);
+    EXPECT_EQ(a.LowFrequencyInductanceH(), b.LowFrequencyInductanceH());
+    EXPECT_EQ(a.SelfCapacitanceF(), b.SelfCapacitanceF());
+    EXPECT_NEAR(HelixCorners({1, 0.76, 0.05, 0.0005}).back().z, 0.002, 1e-15);
+}
 
 TEST(Inputs, CapacitancesAreNotTested)
 {

@@ -63,35 +63,47 @@ TEST(Skin, DirectCurrentIsTheDcResistance)
     EXPECT_DOUBLE_EQ(InternalImpedancePerM(0.001, 0, kRho).real(), kRho / (kPi * 1e-6));
 }
 
-class TwoWireLineTest : public ::testing::TestWithParam<double> {};
+// A spacing (in wire diameters) and how close the multipole series (40
+// orders at most) comes to the closed forms there: within 0.1 % and 1e-7
+// from 1.1 diameters, 0.13 % and 2e-6 at 1.01 (closer still, at 1.001, it
+// is 11 % off; the refined model takes no loop that close).
+struct TwoWires {
+    double ratio, proximityTolerance, potentialTolerance;
+};
+
+class TwoWireLineTest : public ::testing::TestWithParam<TwoWires> {};
 
 TEST_P(TwoWireLineTest, ProximityReachesTheHighFrequencyLimit)
 {
     // Opposite currents in two wires s apart: at high frequency the loss
     // rises by (s/d)/√((s/d)² − 1) over the wires standing alone.
-    const double ratio = GetParam(), r = 0.0005;
+    const double ratio = GetParam().ratio, r = 0.0005;
     const WireRow row{{0, ratio * 2 * r}, r};
     const double f = FrequencyFor(r, 20000);
     const std::vector<double> factors = ProximityFactors(row, {1, -1}, f, kRho);
     const double expected = ratio / std::sqrt(ratio * ratio - 1);
-    EXPECT_NEAR(factors[0] / expected, 1, 1e-3);
-    EXPECT_NEAR(factors[1], factors[0], 1e-9);
+    EXPECT_NEAR(factors[0] / expected, 1, GetParam().proximityTolerance);
+    EXPECT_NEAR(factors[1] / factors[0], 1, 1e-9);
 }
 
 TEST_P(TwoWireLineTest, ExactCapacitanceOfATwoWireLine)
 {
     // C' = π ε0 / acosh(s/d): with charges ±1 the potential difference is
     // (1/2πε0)·2·acosh(s/d).
-    const double ratio = GetParam(), r = 0.0005, D = ratio * 2 * r;
+    const double ratio = GetParam().ratio, r = 0.0005, D = ratio * 2 * r;
     const WireRow row{{0, D}, r};
     const std::vector<double> corr = RowPotentialCorrection(row);
     const double p11 = -std::log(r) + corr[0], p12 = -std::log(D) + corr[1];
     const double p21 = -std::log(D) + corr[2], p22 = -std::log(r) + corr[3];
-    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), 1e-7);
+    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), GetParam().potentialTolerance);
     EXPECT_NEAR(corr[1], corr[2], 1e-12);  // reciprocity
 }
 
-INSTANTIATE_TEST_SUITE_P(Spacings, TwoWireLineTest, ::testing::Values(1.25, 1.5, 2.0, 3.0, 10.0));
+INSTANTIATE_TEST_SUITE_P(Spacings, TwoWireLineTest,
+                         ::testing::Values(TwoWires{1.01, 1.5e-3, 2e-6}, TwoWires{1.1, 1e-3, 1e-7},
+                                           TwoWires{1.25, 1e-3, 1e-7}, TwoWires{1.5, 1e-3, 1e-7},
+                                           TwoWires{2.0, 1e-3, 1e-7}, TwoWires{3.0, 1e-3, 1e-7},
+                                           TwoWires{10.0, 1e-3, 1e-7}));
 
 TEST(Proximity, NoEffectAtLowFrequencyOrForOneWire)
 {

@@ -89,8 +89,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<QPushButton *>(dlg->Control(IDC_CALC_INDUCTANCE))->isDefault());
         QVERIFY(!dlg->Control(IDC_CMAX_TOTAL)->isVisible());
         QCOMPARE(MenuTexts(), QStringList({"&File", "Apri...", "Salva...", "Stampa...", "-", "Esci", "Visualizza",
-                                           "Grafico", "Stime raffinate", "Calcolatrice", "-", "Italiano", "English",
-                                           "?", "Aiuto...\tF1", "-", "Informazioni..."}));
+                                           "Grafico", "Stime raffinate", "Progetto da banda...", "Calcolatrice", "-",
+                                           "Italiano", "English", "?", "Aiuto...\tF1", "-", "Informazioni..."}));
     }
 
     // Making the dialog leaves the application's default font as it was,
@@ -285,8 +285,8 @@ private Q_SLOTS:
         for (const CaptionRow &row : kCaptionTable)
             QCOMPARE(Caption(row.id), QString::fromUtf8(row.english));
         QCOMPARE(MenuTexts(), QStringList({"&File", "Open...", "Save...", "Print...", "-", "Exit", "View", "Graph",
-                                           "Refined estimates", "Calculator", "-", "Italiano", "English", "?",
-                                           "Help...\tF1", "-", "Info..."}));
+                                           "Refined estimates", "Design from a band...", "Calculator", "-",
+                                           "Italiano", "English", "?", "Help...\tF1", "-", "Info..."}));
         QCOMPARE(Caption(IDC_FL_TO_CMAX), QStringLiteral("FL  -->"));
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Trevalis Quadrix - Calcolo Antenne a Telaio"));
         QCOMPARE(Field(IDC_INDUCTANCE), QStringLiteral("114.390"));

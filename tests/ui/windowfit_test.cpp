@@ -6,7 +6,8 @@
 // caption is cut and nothing lies outside its window.
 // CMakeLists.txt runs this test on a private Xvfb at 1280x720 (scale 1, with
 // Fusion and with the Windows style), and at the scales 1.25, 1.5 and 2 and
-// the font resolution 144 on a screen of 1280x720 logical pixels.
+// the font resolution 144 on a screen of 1280x720 logical pixels; and under
+// Wayland (weston) on a 1280x720 output.
 #include "ui/fakeplatform.h"
 #include "res/maintemplate.h"
 #include "ui/main/quadrixdlg.h"
@@ -54,7 +55,8 @@ QStringList Faults(QWidget *window, const QWidget *parent)
             continue;
         const QRect inWindow(child->mapTo(window, QPoint(0, 0)), child->size());
         const QWidget *holder = child->parentWidget();
-        const QRect room = holder == window ? window->rect() : QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
+        const QRect room =
+            holder == window ? window->rect() : QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
         const bool scrolled = holder && holder->parentWidget() &&
                               holder->parentWidget()->inherits("QAbstractScrollArea");
         if (!scrolled && !room.contains(inWindow))

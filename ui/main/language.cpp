@@ -35,7 +35,7 @@ const std::array<CaptionRow, 27> kCaptionTable{{
     {IDC_CALC_FMAX, "Calcola Frequenza Massima", "Calculate Highest Frequency"},
 }};
 
-const std::array<MenuRow, 17> kMenuTable{{
+const std::array<MenuRow, 18> kMenuTable{{
     {0, -1, "&File", "&File"},
     {0, ID_FILE_OPEN, "Apri...", "Open..."},
     {0, ID_FILE_SAVE_AS, "Salva...", "Save..."},
@@ -45,6 +45,7 @@ const std::array<MenuRow, 17> kMenuTable{{
     {1, -1, "Visualizza", "View"},
     {1, ID_VIEW_GRAPH, "Grafico", "Graph"},
     {1, ID_VIEW_REFINED, "Stime raffinate", "Refined estimates"},
+    {1, ID_VIEW_DESIGN, "Progetto da banda...", "Design from a band..."},
     {1, ID_VIEW_CALCULATOR, "Calcolatrice", "Calculator"},
     {1, 0, "", ""},
     {1, ID_LANG_ITALIAN, "Italiano", "Italiano"},

@@ -19,6 +19,7 @@ enum CommandId : int {
     ID_LANG_ENGLISH = 32777,
     ID_VIEW_CALCULATOR = 32778,
     ID_VIEW_REFINED = 32779,
+    ID_VIEW_DESIGN = 32780,
 };
 
 // Picks the Italian text for language 0 and the English one otherwise.
@@ -48,6 +49,6 @@ struct MenuRow {
 };
 
 // Both menus in one table: a row with command -1 opens a popup.
-extern const std::array<MenuRow, 17> kMenuTable;
+extern const std::array<MenuRow, 18> kMenuTable;
 
 } // namespace quadrix

@@ -5,6 +5,7 @@
 #include "res/maintemplate.h"
 #include "ui/main/accessible.h"
 #include "ui/main/accessnames.h"
+#include "ui/design/designcontroller.h"
 #include "ui/main/groupbox.h"
 #include "ui/main/readingorder.h"
 #include "ui/startup/icons.h"
@@ -224,6 +225,7 @@ void CQuadrixDlg::CreateShortcuts()
     AddFileShortcuts(this);
     auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
     connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
+    CreateUndoFillShortcut();
 }
 
 void CQuadrixDlg::AddFileShortcuts(QWidget *window)
@@ -325,6 +327,9 @@ void CQuadrixDlg::OnCommand(int id)
     case ID_VIEW_REFINED:
         OnViewRefined();
         break;
+    case ID_VIEW_DESIGN:
+        OnViewDesign();
+        break;
     case ID_LANG_ITALIAN:
         OnLangItalian();
         break;
@@ -343,7 +348,11 @@ void CQuadrixDlg::OnCommand(int id)
     }
 }
 
-void CQuadrixDlg::OnRButtonDown() { FillExampleInputs(m_form); }
+void CQuadrixDlg::OnRButtonDown()
+{
+    m_fillUndo.Remember(m_form);
+    FillExampleInputs(m_form);
+}
 
 void CQuadrixDlg::OnCalcInductance()
 {

@@ -11,6 +11,7 @@
 // readout read the fields again each time.
 #pragma once
 
+#include "ui/design/formundo.h"
 #include "ui/graph/vista.h"
 #include "ui/main/fieldface.h"
 #include "ui/main/idlerefresh.h"
@@ -37,6 +38,8 @@ class QWidget;
 namespace quadrix {
 
 class CRefinedDlg;
+class MeasureControl;
+class DesignController;
 class Platform;
 class RefinedRunner;
 
@@ -234,6 +237,8 @@ public:
     void AddRefinedCurveItem(QMenu *menu);
     CRefinedDlg *RefinedWindow() const;
     RefinedRunner *Refined() const { return m_refinedRunner; }
+    // The loop in its circuit and on the bench (ui/measure).
+    MeasureControl *Measure() const { return m_measure; }
 
 private:
     void ShowRefinedFigures();
@@ -248,6 +253,24 @@ private:
     QPointer<CRefinedDlg> m_refinedDlg;
     RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
     bool m_bRefinedCurve = false;
+    MeasureControl *m_measure = nullptr; // a child of the dialog, made with the window
+
+    // ---- design from a band, undo of whole-form fills (quadrixdlg_design.cpp) ----
+public:
+    // "Progetto da banda...": opens (or raises) the design window.
+    void OnViewDesign();
+    DesignController *Design() const { return m_design; }
+    // Writes a design's six inputs and runs the three calculations; the
+    // form before can be brought back by UndoFill.
+    void UseDesign(const std::vector<std::string> &inputTexts);
+    // Brings back the form as it was before the last whole-form fill (the
+    // example, Open, a design); the key is Ctrl+Shift+Backspace.
+    void UndoFill();
+
+private:
+    void CreateUndoFillShortcut();
+    DesignController *m_design = nullptr; // a child of the dialog
+    FormUndo m_fillUndo;
 
     // ---- menu state ----
     void ShowHelpFile(const QString &path);

@@ -58,6 +58,7 @@ std::string CQuadrixDlg::BuildReport() const
 
 void CQuadrixDlg::LoadReport(const QString &path)
 {
+    m_fillUndo.Remember(m_form);
     ResetForm(m_form);
     // Nothing on screen was computed from the values about to be read.
     m_face.Reset();

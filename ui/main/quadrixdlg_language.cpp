@@ -3,6 +3,8 @@
 // captions, and what follows the face beyond them.
 #include "ui/main/quadrixdlg.h"
 
+#include "ui/design/designcontroller.h"
+
 #include "res/maintemplate.h"
 #include "ui/main/accessnames.h"
 #include "ui/startup/dialogfont.h"
@@ -31,6 +33,8 @@ void CQuadrixDlg::SetLanguage(int language)
 {
     SetLanguageMenu(language);
     m_nLanguage = language;
+    if (m_design)
+        m_design->SetLanguage(language);
     UpdateCaptions();
     // Beyond the captions: what the fields tell, what a screen reader hears,
     // Qt's own texts and an open help document follow the face.

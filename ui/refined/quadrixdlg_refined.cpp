@@ -9,6 +9,7 @@
 #include "graph/refinedoverlay.h"
 #include "physics/necdeck.h"
 #include "report/reportfile.h"
+#include "ui/measure/measurecontrol.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/savetold.h"
 #include "ui/refined/refinedrunner.h"
@@ -40,6 +41,9 @@ void CQuadrixDlg::OnViewRefined()
         window->SetHelpHandler([this] { OnCommand(ID_HELP); });
         AddFileShortcuts(window);
         m_refinedDlg = window;
+        if (!m_measure)
+            m_measure = new MeasureControl(m_platform, [this] { OnRefinedReady(); }, this);
+        m_measure->Attach(window);
     }
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -58,7 +62,10 @@ void CQuadrixDlg::RefreshRefined()
         return;
     if (!m_refinedRunner)
         m_refinedRunner = new RefinedRunner([this] { OnRefinedReady(); }, this);
-    m_refinedRunner->Request(physics::ReadRefinedInputs(m_form));
+    const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(m_form);
+    m_refinedRunner->Request(inputs);
+    if (m_measure)
+        m_measure->Request(inputs);
     ShowRefinedFigures();
 }
 
@@ -82,8 +89,13 @@ void CQuadrixDlg::ShowRefinedFigures()
     physics::InputProblem why = physics::InputProblem::None;
     if (!figures && !computing)
         physics::ReadRefinedInputs(m_form, &why);
-    window->Show(BuildRefinedRows(m_form, figures, m_nLanguage), RefinedNotes(figures, m_nLanguage, why),
-                 RefinedTextsFor(m_nLanguage), computing);
+    std::vector<RefinedRow> rows = BuildRefinedRows(m_form, figures, m_nLanguage);
+    std::vector<std::string> notes = RefinedNotes(figures, m_nLanguage, why);
+    if (m_measure) {
+        m_measure->SetLanguage(m_nLanguage);
+        m_measure->AppendTo(rows, notes);
+    }
+    window->Show(rows, notes, RefinedTextsFor(m_nLanguage), computing || (m_measure && m_measure->Busy()));
 }
 
 void CQuadrixDlg::SetRefinedCurve(bool on)
@@ -108,6 +120,8 @@ void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)
     // Run once the menu has closed, outside its own event handling.
     connect(
         item, &QAction::triggered, this, [this](bool checked) { SetRefinedCurve(checked); }, Qt::QueuedConnection);
+    if (m_measure)
+        m_measure->AddGraphItem(menu);
 }
 
 std::function<void(GraphCanvas &, const GraphRect &)> CQuadrixDlg::RefinedOverlay() const
@@ -117,6 +131,8 @@ std::function<void(GraphCanvas &, const GraphRect &)> CQuadrixDlg::RefinedOverla
 
 void CQuadrixDlg::DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P) const
 {
+    if (m_measure)
+        m_measure->Draw(m_form, canvas, P);
     if (!m_bRefinedCurve || !m_refinedRunner)
         return;
     const RefinedResult *result = m_refinedRunner->Last();

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loop in its circuit and on the bench in the refined window, driven
+// from the main dialog: the circuit inputs add their rows in both
+// languages and go away at their defaults, a refused input is a note, an
+// opened measurement shows its resonance and the stray capacitance that
+// explains it, "Use as stray capacitance" carries it into the circuit, a bad
+// file is a message that changes nothing, and the graph's "Show
+// measurement" draws the measured point.
+#include "graph/recordingcanvas.h"
+#include "tankfiles.h"
+#include "ui/fakeplatform.h"
+#include "ui/main/language.h"
+#include "ui/measure/circuitpanel.h"
+#include "ui/measure/measurecontrol.h"
+#include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedrunner.h"
+#include "ui/refined/refinedwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace quadrix;
+
+class MeasureWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakePlatform platform;
+    std::unique_ptr<CQuadrixDlg> dlg;
+    QTemporaryDir dir;
+
+    CRefinedDlg *Window() const { return dlg->RefinedWindow(); }
+    CCircuitPanel *Panel() const { return dlg->Measure() ? dlg->Measure()->Panel() : nullptr; }
+
+    void OpenWindowWithFigures()
+    {
+        dlg->OnRButtonDown();
+        dlg->OnCalcInductance();
+        dlg->OnCalcFmin();
+        dlg->OnCalcFmax();
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        QVERIFY(Window() && Panel());
+        Settle();
+    }
+
+    void Settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy(), 20000);
+        QCoreApplication::processEvents();
+    }
+
+    // The refined column of every row whose quantity is `quantity`.
+    QStringList Values(const QString &quantity) const
+    {
+        QStringList values;
+        QTableWidget *table = Window()->Table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->item(r, 0) && table->item(r, 0)->text() == quantity)
+                values << table->item(r, 3)->text();
+        }
+        return values;
+    }
+
+    // A parallel tank that resonates like the example loop with the
+    // capacitor at capacitorPF and strayPF more across it.
+    QString TankFile(const QString &name, double capacitorPF, double strayPF)
+    {
+        const auto inputs = physics::ReadRefinedInputs(dlg->Form());
+        const physics::RefinedFigures figures = physics::ComputeRefined(*inputs);
+        const test::Tank tank{true, figures.inductanceHfUH * 1e-6,
+                              (capacitorPF + strayPF + figures.selfCapacitancePF) * 1e-12, 4};
+        const double f0 = tank.ResonanceHz();
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::fromStdString(test::TankFile(tank, {}, 0.7 * f0, 1.3 * f0, 1201)));
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        platform = test::FakePlatform();
+        dlg = std::make_unique<CQuadrixDlg>(platform);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    void cleanup()
+    {
+        dlg.reset();
+        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
+    }
+
+    void circuitInputsAddTheirRowsInBothLanguages()
+    {
+        OpenWindowWithFigures();
+        const int standardRows = Window()->Table()->rowCount();
+        QCOMPARE(Panel()->title(), QStringLiteral("Nel circuito e al banco"));
+        QVERIFY(Values(QStringLiteral("Q caricato")).isEmpty());
+
+        Panel()->LossChoice()->setCurrentIndex(1);
+        Panel()->LossValue()->setText(QStringLiteral("1000"));
+        Settle();
+        physics::CircuitInputs q1000;
+        q1000.capacitorQ = 1000;
+        const physics::CircuitFigures expected =
+            physics::ComputeCircuit(*physics::ReadRefinedInputs(dlg->Form()), q1000);
+        QCOMPARE(Values(QStringLiteral("Q caricato")),
+                 QStringList({QString::fromStdString(FormatFigure(expected.lowest.qLoaded)),
+                              QString::fromStdString(FormatFigure(expected.highest.qLoaded))}));
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("trasformatore ideale")));
+
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        Settle();
+        QCOMPARE(Panel()->title(), QStringLiteral("In its circuit and on the bench"));
+        QCOMPARE(Panel()->OpenButton()->text(), QStringLiteral("Open measurement..."));
+        QCOMPARE(Values(QStringLiteral("Loaded Q")).size(), 2);
+        QCOMPARE(Values(QString::fromUtf8("Effective height 2πNA/λ")).first(),
+                 QString::fromStdString(FormatFigure(expected.lowest.effectiveHeightM)));
+
+        // A text that is not a number is refused with a note, no rows.
+        Panel()->Stray()->setText(QStringLiteral("5,5"));
+        Settle();
+        QVERIFY(Values(QStringLiteral("Loaded Q")).isEmpty());
+        QVERIFY(Window()->Notes()->text().contains(QStringLiteral("stray capacitance must be")));
+
+        // Back at the defaults the table is today's.
+        Panel()->Stray()->setText(QStringLiteral("0"));
+        Panel()->LossChoice()->setCurrentIndex(0);
+        Settle();
+        QCOMPARE(Window()->Table()->rowCount(), standardRows);
+
+        // Remembered while the program runs: closing the window keeps them.
+        Panel()->Coupling()->setChecked(true);
+        Window()->CloseButton()->click();
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        Settle();
+        QVERIFY(Panel()->Coupling()->isChecked());
+        QCOMPARE(Values(QStringLiteral("Matching coupling turns (Q halved)")).size(), 2);
+    }
+
+    void aMeasurementShowsItsResonanceAndTheStrayCapacitance()
+    {
+        OpenWindowWithFigures();
+        QVERIFY(!Panel()->UseAsStrayButton()->isEnabled());
+        Panel()->CapacitorSet()->setText(QStringLiteral("100"));
+        const QString path = TankFile(QStringLiteral("loop.s1p"), 100, 15);
+        platform.fileAnswers.push_back({path, QStringLiteral("loop.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("loop.s1p"));
+        QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
+        QCOMPARE(Values(QStringLiteral("Q misurato (larghezza a -3 dB)")).size(), 1);
+        const QStringList stray = Values(QString::fromUtf8("Capacità parassita che spiega la misura"));
+        QCOMPARE(stray.size(), 1);
+        QVERIFY2(std::abs(stray.first().toDouble() - 15) < 1.5, qPrintable(stray.first()));
+
+        QVERIFY(Panel()->UseAsStrayButton()->isEnabled());
+        Panel()->UseAsStrayButton()->click();
+        Settle();
+        QVERIFY(std::abs(Panel()->Stray()->text().toDouble() - 15) < 1.5);
+        QCOMPARE(Values(QString::fromUtf8("Frequenza di accordo (con capacità parassita)")).size(), 2);
+
+        // A bad file: the message names the file and the line; the
+        // measurement that was open stays.
+        const QString bad = dir.filePath(QStringLiteral("bad.s1p"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# MHz S RI R 50\n1 0 0\n0.5 0 0\n");
+        file.close();
+        platform.fileAnswers.push_back({bad, QStringLiteral("bad.s1p")});
+        Panel()->OpenButton()->click();
+        QCOMPARE(platform.messages.size(), std::size_t(1));
+        QCOMPARE(platform.messages.front().text, bad + QStringLiteral(", line 3: the frequency does not rise"));
+        platform.messages.clear();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("loop.s1p"));
+        QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
+    }
+
+    void theGraphShowsTheMeasuredPoint()
+    {
+        OpenWindowWithFigures();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QVERIFY(dlg->Graph().IsWindow());
+        std::unique_ptr<QMenu> menu(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QAction *item = menu->actions().constLast();
+        QCOMPARE(item->text(), QStringLiteral("Mostra misura"));
+        QVERIFY(!item->isEnabled()); // nothing measured yet
+
+        Panel()->CapacitorSet()->setText(QStringLiteral("150"));
+        platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 150, 0), QStringLiteral("loop.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        item = menu->actions().constLast();
+        QVERIFY(item->isEnabled() && !item->isChecked());
+        item->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(dlg->Measure()->MeasurementShown());
+
+        const GraphRect P = dlg->Graph().PlotRect();
+        RecordingCanvas canvas;
+        dlg->DrawGraph(canvas, P);
+        const auto &calls = canvas.Calls();
+        const auto cross = std::find(calls.begin(), calls.end(), std::string("SetPen solid 2 #00a0ff"));
+        QVERIFY(cross != calls.end());
+        QVERIFY(calls.end() - cross >= 5);
+        QVERIFY(cross[1].rfind("MoveTo ", 0) == 0 && cross[2].rfind("LineTo ", 0) == 0);
+    }
+};
+
+QTEST_MAIN(MeasureWindowTest)
+#include "measurewindow_test.moc"

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loop in its circuit and on the bench, on the window side: the circuit
+// panel in the refined window, the circuit's figures computed away from the
+// interface thread, the open measurement, and the measured point over the
+// graph. The main dialog calls it from its refined-estimates hooks; its
+// inputs and the measurement are remembered while the program runs.
+//
+//   panel change / Open / Use as stray -> Request -> ComputeCircuitResult
+//   (background) -> ready -> the dialog shows the rows and repaints the graph
+#pragma once
+
+#include "estimates/circuittable.h"
+#include "graph/canvas.h"
+#include "ui/measure/circuitpanel.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace quadrix {
+
+class CRefinedDlg;
+class LoopForm;
+class Platform;
+
+class MeasureControl : public QObject {
+public:
+    // ready runs on this object's thread each time new figures are there.
+    MeasureControl(Platform &platform, std::function<void()> ready, QObject *parent);
+    ~MeasureControl() override;
+
+    // Puts the panel into the window (once) under its table.
+    void Attach(CRefinedDlg *window);
+    CCircuitPanel *Panel() const { return m_panel.data(); }
+
+    void SetLanguage(int language);
+    // The loop's inputs changed (or not): figures for them and the panel's
+    // circuit are computed when they are not there yet.
+    void Request(const std::optional<physics::RefinedInputs> &inputs);
+    const CircuitResult *Last() const { return m_last ? &*m_last : nullptr; }
+    bool Busy() const { return m_running; }
+
+    // The rows and notes the circuit and the measurement add.
+    void AppendTo(std::vector<RefinedRow> &rows, std::vector<std::string> &notes) const;
+
+    // "Apri misura...": the file chosen through the platform; a file that
+    // cannot be read gives a message naming it and its line and changes
+    // nothing. Returns whether a measurement was opened.
+    bool OpenMeasurement(QWidget *owner);
+    bool HasMeasurement() const { return m_measured; }
+    // The stray capacitance the measurement explains (NaN when none).
+    double StrayFromMeasurement() const;
+    // "Usa come capacità parassita".
+    void UseAsStray();
+
+    // "Mostra misura" in the graph's context menu.
+    void AddGraphItem(QMenu *menu);
+    bool MeasurementShown() const { return m_show; }
+    void SetMeasurementShown(bool on);
+    // The measured point over the graph, when shown.
+    void Draw(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P) const;
+
+private:
+    CircuitRequest Wanted() const;
+    void Start(const CircuitRequest &request);
+    void Finished();
+    void UpdatePanel();
+
+    Platform &m_platform;
+    std::function<void()> m_ready;
+    QPointer<CCircuitPanel> m_panel;
+    int m_language = 0;
+    std::optional<physics::RefinedInputs> m_inputs;
+
+    // The open measurement.
+    bool m_measured = false;
+    std::string m_measurementName;
+    std::vector<measure::Resonance> m_resonances;
+    bool m_show = false;
+
+    QFutureWatcher<CircuitResult> m_watcher;
+    std::optional<CircuitResult> m_last;
+    bool m_running = false;
+};
+
+} // namespace quadrix
