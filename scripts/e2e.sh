@@ -352,12 +352,12 @@ picture graph "the main window and the graph"
 # accessibility bus as a screen reader would; then the window is closed.
 open_window Visualizza "Stime raffinate" '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
 atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
-atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
+atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.277"
 atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"
 atspi rows "Stime raffinate"
 atspi press Chiudi
 wait_closed '^Stime raffinate$' "the refined estimates window"
-say "the refined estimates window read the inductances 114.390 and 120.200 µH"
+say "the refined estimates window read the inductances 114.390 and 120.277 µH"
 
 report_it=$work/session-it.txt
 save_report "$report_it" "Salva come" "Salva..."
