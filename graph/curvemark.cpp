@@ -112,8 +112,8 @@ std::string DescribeGraph(const LoopForm &form, const GraphRect &P, int language
         const auto at = [it](const CurveMark &m) {
             return Value(m.frequency / 1000) + (it ? " kHz con " : " kHz at ") + Value(m.capacitance * 1e12) + " pF";
         };
-        text += (it ? " La curva va da " : " The curve runs from ") + at(*first) + (it ? " fino a " : " to ") + at(*last) +
-                ".";
+        text += (it ? " La curva va da " : " The curve runs from ") + at(*first) + (it ? " fino a " : " to ") +
+                at(*last) + ".";
     } else {
         text += it ? " La curva non entra nel grafico." : " The curve lies outside the plot.";
     }
@@ -121,7 +121,8 @@ std::string DescribeGraph(const LoopForm &form, const GraphRect &P, int language
         text += it ? " Mostra anche la curva raffinata." : " The refined curve is shown too.";
     else
         text += it ? " Curva raffinata non mostrata." : " No refined curve shown.";
-    text += it ? " Frecce, Home e Fine leggono i punti della curva." : " Arrow keys, Home and End read the curve's points.";
+    text += it ? " Frecce, Home e Fine leggono i punti della curva."
+               : " Arrow keys, Home and End read the curve's points.";
     return text;
 }
 

@@ -406,7 +406,8 @@ private Q_SLOTS:
             QCOMPARE(dlg->Graph().MarkIndex(), step.index);
         }
         QTest::keyClick(readout, Qt::Key_End);
-        QVERIFY(readout->accessibleName().startsWith(QStringLiteral("C = 360.000 pF; F = %1 kHz").arg(Field(IDC_FMIN))));
+        QVERIFY(readout->accessibleName().startsWith(
+            QStringLiteral("C = 360.000 pF; F = %1 kHz").arg(Field(IDC_FMIN))));
 
         // New figures move the readout with them; a shorter curve pulls the
         // mark back to its new end.

@@ -69,7 +69,8 @@ done < <(find "$root" -path "$root/build*" -prune -o \( -name CMakeLists.txt -o 
   fi
   if [ "$kind" = test ]; then
     grep -qx "$package" <<<"$all" || { echo "find_package($name) needs $package, not in scripts/deps.sh"; echo fail; }
-    grep -q "\`$package\`" "$root/README.md" || { echo "README does not name $package, which the tests need"; echo fail; }
+    grep -q "\`$package\`" "$root/README.md" ||
+      { echo "README does not name $package, which the tests need"; echo fail; }
   fi
 done > "$found"
 if grep -q '^fail$' "$found"; then

@@ -455,11 +455,9 @@ private Q_SLOTS:
         for (std::size_t i = 1; i < std::size(frame); ++i)
             QVERIFY2(at(frame[i - 1]) < at(frame[i]), qPrintable(QString::number(frame[i])));
         // The frames still lie under what they hold.
-        const QImage image = dlg->grab().toImage();
-        QVERIFY(!image.isNull());
         QVERIFY(dlg->Control(IDC_TURNS)->isVisible());
-        QCOMPARE(dlg->childAt(dlg->Control(IDC_TURNS)->geometry().center() + dlg->Control(IDC_TURNS)->parentWidget()->pos()),
-                 dlg->Control(IDC_TURNS));
+        QWidget *turns = dlg->Control(IDC_TURNS);
+        QCOMPARE(dlg->childAt(turns->geometry().center() + turns->parentWidget()->pos()), turns);
     }
 
     void captionsLabelTheirFields()

@@ -268,7 +268,10 @@ QWidget *CVista::ReadoutWidget() const { return m_window ? m_window->Readout() :
 
 namespace {
 
-QString FromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Gives widget a new accessible name and tells screen readers so (Qt 6.4
 // does not tell them by itself).
