@@ -106,21 +106,8 @@ CircuitFigures ComputeCircuit(const RefinedInputs &inputs, const CircuitInputs &
 {
     const LoopModel model(inputs.loop);
     CircuitFigures r;
-    RefinedFigures &f = r.refined;
-    f.inductanceUH = model.LowFrequencyInductanceH() * 1e6;
-    f.inductanceHfUH = model.HighFrequencyInductanceH() * 1e6;
-    f.selfCapacitancePF = model.SelfCapacitanceF() * 1e12;
-    f.selfResonanceKHz = model.SelfResonanceHz() / 1000;
-    f.wireLengthM = model.WireLengthM();
-    f.dcResistanceOhm = model.DcResistanceOhm();
-    // The stray capacitance sits across the capacitor: it tunes with it.
-    const auto tune = [&](double capacitancePF) {
-        TuningPoint p = model.Tune(capacitancePF > 0 ? capacitancePF + circuit.strayPF : capacitancePF);
-        p.capacitancePF = capacitancePF;
-        return p;
-    };
-    f.lowest = tune(inputs.cmaxPF);
-    f.highest = tune(inputs.cminPF);
+    r.refined = ComputeRefined(model, inputs.cmaxPF, inputs.cminPF, circuit.strayPF);
+    const RefinedFigures &f = r.refined;
     r.lowest = CircuitAt(f.lowest, f.selfCapacitancePF, inputs.loop, circuit);
     r.highest = CircuitAt(f.highest, f.selfCapacitancePF, inputs.loop, circuit);
     return r;

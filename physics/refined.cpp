@@ -382,7 +382,7 @@ RefinedFigures ComputeRefined(const RefinedInputs &inputs)
     return ComputeRefined(LoopModel(inputs.loop), inputs.cmaxPF, inputs.cminPF);
 }
 
-RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cminPF)
+RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cminPF, double strayPF)
 {
     RefinedFigures r;
     r.inductanceUH = model.LowFrequencyInductanceH() * 1e6;
@@ -391,8 +391,13 @@ RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cmin
     r.selfResonanceKHz = model.SelfResonanceHz() / 1000;
     r.wireLengthM = model.WireLengthM();
     r.dcResistanceOhm = model.DcResistanceOhm();
-    r.lowest = model.Tune(cmaxPF);
-    r.highest = model.Tune(cminPF);
+    const auto tune = [&](double capacitancePF) {
+        TuningPoint p = model.Tune(capacitancePF > 0 ? capacitancePF + strayPF : capacitancePF);
+        p.capacitancePF = capacitancePF;
+        return p;
+    };
+    r.lowest = tune(cmaxPF);
+    r.highest = tune(cminPF);
     const double wholeWire = model.WireLengthM() + model.LeadLengthM();
     for (const TuningPoint *p : {&r.lowest, &r.highest})
         if (!p->smallLoop && std::isfinite(p->frequencyKHz))

@@ -233,7 +233,9 @@ std::string InputProblemText(InputProblem problem);
 // figures) builds the LoopModel once (the costly part: some milliseconds to
 // a fraction of a second) and passes it here; everything else is cheap.
 RefinedFigures ComputeRefined(const RefinedInputs &inputs);
-RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cminPF);
+// strayPF: capacitance across the capacitor (wiring, receiver input), tuned
+// with it; each end's capacitancePF stays the capacitor's own.
+RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cminPF, double strayPF = 0);
 
 } // namespace physics
 } // namespace quadrix

@@ -147,7 +147,7 @@ done
 # A deck for a loop whose numbers do not fit one: exit 1 and the reason.
 "$cli" --turns 1 --edge 1e10 --spacing 5 --wire 0.5 --cmax 360 --cmin 10 --nec "$d/big.nec" 2>"$d/err"; s=$?
 expect_status 1 "$s" "--nec of a loop of 1e8 m"
-grep -q "no NEC-2 deck" "$d/err" || fail "--nec of a loop of 1e8 m said: $(cat "$d/err")"
+grep -qE "no NEC-2 deck|cannot take this loop" "$d/err" || fail "--nec of a loop of 1e8 m said: $(cat "$d/err")"
 [ ! -e "$d/big.nec" ] || fail "--nec of a loop of 1e8 m wrote a deck"
 
 # A spacing far above the edge: the refined model is not run, at once.
