@@ -18,6 +18,19 @@
                                            to ITEM, Return; each key once the
                                            last one has shown its effect, and
                                            again if it showed none
+  atspi_check.py labels                    every editable field is labelled by
+                                           its caption (labelled-by / label-for)
+                                           and no caption shows twice; no name
+                                           holds a tab; the never-shown fields
+                                           are neither visible nor hold a value
+  atspi_check.py about NAME                the about box is named NAME, and its
+                                           two pictures are named
+  atspi_check.py rows WINDOW               the table of the window titled
+                                           WINDOW is named and its rows are
+                                           headed by their quantities
+  atspi_check.py graph                     the graph window describes its
+                                           ranges; Right arrow in it changes
+                                           the readout it announces
   atspi_check.py cell WINDOW ROW COLUMN TEXT
                                            the table of the window titled
                                            WINDOW has, in the row whose first
@@ -437,6 +450,145 @@ def dump():
     return 0
 
 
+# The two fields that are never shown (totals of the tuning capacitance).
+NEVER_SHOWN = [row for row in FIELDS if ", dato reale [pF]" in row[0]]
+
+
+def relation_targets(node, kind):
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == kind:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def check_labels():
+    def check(nodes):
+        problems = []
+        captions = []
+        for node in nodes:
+            if "\t" in (node.name or ""):
+                problems.append("the name %r holds a tab" % node.name)
+            if node.getRoleName() != "text" or not node.getState().contains(pyatspi.STATE_EDITABLE):
+                continue
+            labels = relation_targets(node, pyatspi.RELATION_LABELLED_BY)
+            if len(labels) != 1:
+                problems.append("%r is labelled by %d accessibles, not 1" % (node.name, len(labels)))
+                continue
+            label = labels[0]
+            if node not in relation_targets(label, pyatspi.RELATION_LABEL_FOR):
+                problems.append("the caption %r of %r is not its label" % (label.name, node.name))
+            captions.append(label.name)
+        # A caption read on its own as well as the field's label would be
+        # read twice: no other label may carry its text.
+        for caption in set(captions):
+            alone = [n for n in nodes if n.getRoleName() == "label" and n.name == caption
+                     and not relation_targets(n, pyatspi.RELATION_LABEL_FOR)]
+            if alone:
+                problems.append("the caption %r shows %d more times" % (caption, len(alone)))
+        # Menus are on the bus under the main window too.
+        for row in NEVER_SHOWN:
+            for node in by_name(nodes, row[0]) + by_name(nodes, row[1]):
+                state = node.getState()
+                if state.contains(pyatspi.STATE_VISIBLE) or state.contains(pyatspi.STATE_SHOWING):
+                    problems.append("the never-shown field %r is visible" % node.name)
+                if text_of(node):
+                    problems.append("the never-shown field %r holds %r" % (node.name, text_of(node)))
+        return problems
+
+    return wait_for(check, "captions as labels, names without tabs, never-shown fields out of sight")
+
+
+def check_about(name):
+    def check(_):
+        nodes = app_nodes() or []
+        boxes = [n for n in nodes if n.getRoleName() in ("dialog", "frame", "window") and n.name == name]
+        if len(boxes) != 1:
+            return ["%d windows named %r, not 1" % (len(boxes), name)]
+        pictures = [n for n, _ in walk(boxes[0]) if n.getRoleName() in ("image", "icon")]
+        problems = [] if len(pictures) == 2 else ["%d pictures in the about box, not 2" % len(pictures)]
+        problems += ["a picture without a name" for n in pictures if not n.name]
+        return problems
+
+    return wait_for(check, "the about box named %r with its pictures" % name)
+
+
+def check_rows(window):
+    def check(_):
+        nodes = app_nodes() or []
+        windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == window]
+        if len(windows) != 1:
+            return ["%d windows titled %r, not 1" % (len(windows), window)]
+        tables = [n for n, _ in walk(windows[0]) if n.getRoleName() == "table"]
+        if len(tables) != 1:
+            return ["%d tables in %r, not 1" % (len(tables), window)]
+        problems = [] if tables[0].name else ["the table of %r has no name" % window]
+        table = tables[0].queryTable()
+        for r in range(table.nRows):
+            header = table.getRowDescription(r)
+            first = table.getAccessibleAt(r, 0)
+            if not header or header.isdigit() or (first is not None and header != first.name):
+                problems.append("row %d is headed %r, not by its quantity" % (r, header))
+        return problems
+
+    return wait_for(check, "the table of %r named, its rows headed by quantities" % window)
+
+
+GRAPH_TITLE = "Quadrix - Grafico"
+
+
+def graph_nodes():
+    nodes = app_nodes() or []
+    windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == GRAPH_TITLE]
+    if len(windows) != 1:
+        raise LookupError("%d graph windows on the bus, not 1" % len(windows))
+    return windows[0], [n for n, _ in walk(windows[0])][1:]
+
+
+def check_graph():
+    def described(_):
+        window, _children = graph_nodes()
+        text = window.description or ""
+        # Both axes with their two ends, and the ends of the curve.
+        numbers = re.findall(r"\d+\.\d{3}", text)
+        if "pF" not in text or "kHz" not in text or len(numbers) < 8:
+            return ["the graph window's description %r does not give its ranges" % text]
+        return []
+
+    if wait_for(described, "the graph window's description") != 0:
+        return 1
+
+    def readout():
+        _window, children = graph_nodes()
+        named = [n for n in children if n.name]
+        return named[0].name if named else None
+
+    before = readout()
+    if os.environ.get("QUADRIX_WESTON_WINDOW") is None:
+        for window in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(GRAPH_TITLE)).split():
+            run("xdotool", "windowfocus", "--sync", window)
+    seen = [before]
+
+    def moved(_):
+        now = readout()
+        if now != seen[-1] and now is not None and now.startswith("C = "):
+            seen.append(now)
+            return []
+        key("Right")
+        return ["Right arrow did not change the readout %r" % now]
+
+    if wait_for(moved, "the readout announced after Right arrow") != 0:
+        return 1
+    first = seen[-1]
+    if wait_for(moved, "the readout announced after a second Right arrow") != 0:
+        return 1
+    if seen[-1] == first:
+        print("atspi: FAILED: the readout stayed %r" % first, file=sys.stderr)
+        return 1
+    print("atspi: graph readout %r, then %r" % (first, seen[-1]))
+    return 0
+
+
 def main(argv):
     if argv[1:2] == ["dump"]:
         return dump()
@@ -452,6 +604,14 @@ def main(argv):
         return check_active()
     if len(argv) == 4 and argv[1] == "menu":
         return choose(argv[2], argv[3])
+    if argv[1:] == ["labels"]:
+        return check_labels()
+    if len(argv) == 3 and argv[1] == "about":
+        return check_about(argv[2])
+    if len(argv) == 3 and argv[1] == "rows":
+        return check_rows(argv[2])
+    if argv[1:] == ["graph"]:
+        return check_graph()
     if len(argv) == 6 and argv[1] == "cell":
         return check_cell(argv[2], argv[3], argv[4], argv[5])
     print(__doc__, file=sys.stderr)

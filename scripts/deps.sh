@@ -4,14 +4,22 @@
 # needs. The one list of them; README's commands and CI all call this.
 set -euo pipefail
 
-packages=(
+# What building the program and its package needs, no more: README's
+# "Install it" line names exactly these (tests/packaging/buildpackages.sh
+# compares them, and the find_package calls of the CMake files).
+build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets, PrintSupport, Test
+  qt6-svg-dev                                 # the graph's SVG export
+  libeigen3-dev                               # dense solves of the refined loop model
+  file                                        # cpack -G DEB finds the programs with it
+)
+
+packages=(
+  "${build_packages[@]}"
   qt6-qpa-plugins                             # offscreen and xcb platforms
   qt6-wayland weston                          # the Wayland platform, and a compositor to test it under
-  qt6-svg-dev                                 # the graph's SVG export
   libgtest-dev                                # GoogleTest
-  libeigen3-dev                               # dense solves of the refined loop model
   nec2c                                       # NEC-2 field solver, checks the refined model
   python3                                     # reads quadrix-cli --refined JSON back in a test
   fonts-liberation                            # Arial / Courier New metrics
@@ -29,7 +37,6 @@ packages=(
   weston qt6-wayland                          # the Wayland session (scripts/e2e-wayland.sh): compositor, Qt's plugin
   shellcheck                                  # every shell script checked (ctest: shellcheck)
   libxml2-utils                               # xmllint, to parse exported SVG
-  file                                        # cpack -G DEB finds the programs with it
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)
   man-db                                      # man pages
 )

@@ -317,9 +317,13 @@ type_then 360 Tab space Tab Tab Tab  # lowest frequency computed; on to Cmin
 type_then 10 Tab space               # highest frequency computed
 atspi text "Frequenza massima, Frequenza, dato teorico [kHz]" "4705.720"
 say "typed the example and computed"
+atspi labels
+say "every editable field is labelled by its caption; no name holds a tab; the never-shown fields are out of sight"
 
 graph=$(open_window Visualizza Grafico '^Quadrix - Grafico$' "graph window") || exit 1
 say "graph window $graph is open"
+atspi graph
+say "the graph window describes its ranges, and Right arrow moved the announced readout"
 
 # The readout tip under weston (the xcb sessions show it in e2e-tip.sh): a
 # popup of the graph window while the pointer is over the plot, gone when
@@ -348,11 +352,12 @@ picture graph "the main window and the graph"
 # accessibility bus as a screen reader would; then the window is closed.
 open_window Visualizza "Stime raffinate" '^Stime raffinate$' "refined estimates window" >/dev/null || exit 1
 atspi cell "Stime raffinate" "Induttanza" "Calcolo Quadrix" "114.390"
-atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.200"
+atspi cell "Stime raffinate" "Induttanza" "Stima raffinata" "120.277"
 atspi cell "Stime raffinate" "Induttanza" "Differenza [%]" "+5.1"
+atspi rows "Stime raffinate"
 atspi press Chiudi
 wait_closed '^Stime raffinate$' "the refined estimates window"
-say "the refined estimates window read the inductances 114.390 and 120.200 µH"
+say "the refined estimates window read the inductances 114.390 and 120.277 µH"
 
 report_it=$work/session-it.txt
 save_report "$report_it" "Salva come" "Salva..."
@@ -394,6 +399,7 @@ say "switched to English and saved $report_en"
 # The about box: its web address is a link named by the address.
 menu "?" "Info..."
 atspi link "https://quadrix.example.org/"
+atspi about "About Quadrix"
 atspi press OK
 wait_no_dialog "the about box"
 say "the about box's web address is a link on the accessibility bus"

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +131,40 @@ private Q_SLOTS:
     {
         dlg.reset();
         QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
+    }
+
+    void screenReadersGetANamedTableWithQuantityRowHeaders()
+    {
+        ComputeExample();
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        WaitForFigures();
+        QTableWidget *table = Window()->Table();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Stime raffinate"));
+        QAccessibleTableInterface *grid = face->tableInterface();
+        QVERIFY(grid);
+        int headings = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QCOMPARE(grid->rowDescription(r), table->item(r, 0)->text());
+            if (table->columnSpan(r, 0) == 5) {
+                ++headings;
+                for (int c = 1; c < 5; ++c)
+                    QVERIFY(!table->item(r, c));
+            }
+        }
+        QVERIFY(headings > 0);
+        QCOMPARE(grid->rowDescription(1), QStringLiteral("Induttanza"));
+        dlg->OnCommand(ID_LANG_ENGLISH);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Refined estimates"));
+
+        // No cell stays focused once the window is closed.
+        table->setFocus();
+        table->setCurrentCell(2, 2);
+        QVERIFY(grid->cellAt(2, 2)->state().focused || grid->cellAt(2, 2)->state().selected);
+        Window()->CloseButton()->click();
+        QVERIFY(!Window()->isVisible());
+        QVERIFY(!table->currentIndex().isValid());
+        QVERIFY(!grid->cellAt(2, 2)->state().focused);
     }
 
     void opensFromTheMenuWithTheTableInBothLanguages()

@@ -4,6 +4,7 @@
 // fonts on resize, the painted curve, the readout tooltip and F1.
 #include "calc/fields.h"
 #include "calc/loopform.h"
+#include "graph/curvemark.h"
 #include "graph/fontfit.h"
 #include "graph/qtcanvas.h"
 #include "graph/tuningcurve.h"
@@ -13,7 +14,9 @@
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -356,6 +359,132 @@ private Q_SLOTS:
         dlg->exec();
         QVERIFY(reached);
         QVERIFY(!dlg->OnUpdateViewGraph());
+    }
+
+    // ---- without a pointer ----
+
+    void keysMoveAMarkAlongTheCurveAndTheReadoutFollows()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        w->resize(600, 600);
+        QWidget *readout = dlg->Graph().ReadoutWidget();
+        QVERIFY(readout);
+        QCOMPARE(w->focusWidget(), readout);
+        QVERIFY(readout->accessibleName().contains(QStringLiteral("frecce")));
+        QCOMPARE(readout->geometry(), w->rect());
+        GraphTip *tip = dlg->GraphTooltip();
+
+        const auto mark = [&] { return *CurveMarkAt(dlg->Form(), dlg->Graph().PlotRect(), dlg->Graph().MarkIndex()); };
+        QTest::keyClick(readout, Qt::Key_Right);
+        QCOMPARE(dlg->Graph().MarkIndex(), 0);
+        QCOMPARE(readout->accessibleName(), QStringLiteral("C = 10.000 pF; F = %1 kHz; Q = %2")
+                                                .arg(Field(IDC_FMAX), Field(IDC_QMAX)));
+        QCOMPARE(tip->ToolText(), QStringLiteral("C  = 10.000 [pF]\nF  = %1 [KHz]\nQ  = %2")
+                                      .arg(Field(IDC_FMAX), Field(IDC_QMAX)));
+        QTRY_VERIFY(tip->isVisible());
+        // The tip follows the mark, not the pointer.
+        QCOMPARE(tip->pos(), GraphTip::Placement(w->mapToGlobal(QPoint(mark().x, mark().y)), tip->size(),
+                                                 w->screen()->geometry()).topLeft());
+        // The keyboard's cross is drawn at the mark.
+        QImage image = w->grab().toImage();
+        QCOMPARE(image.pixel(mark().x + 4, mark().y), qRgb(255, 255, 255));
+
+        const QString first = readout->accessibleName();
+        QTest::keyClick(readout, Qt::Key_Right);
+        QCOMPARE(dlg->Graph().MarkIndex(), 1);
+        QVERIFY(readout->accessibleName() != first);
+
+        const struct {
+            Qt::Key key;
+            int index;
+        } steps[] = {{Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_End, 100}, {Qt::Key_Right, 100},
+                     {Qt::Key_Down, 99}, {Qt::Key_Up, 100}, {Qt::Key_Home, 0}};
+        for (const auto &step : steps) {
+            QTest::keyClick(readout, step.key);
+            QCOMPARE(dlg->Graph().MarkIndex(), step.index);
+        }
+        QTest::keyClick(readout, Qt::Key_End);
+        QVERIFY(readout->accessibleName().startsWith(
+            QStringLiteral("C = 360.000 pF; F = %1 kHz").arg(Field(IDC_FMIN))));
+
+        // New figures move the readout with them; a shorter curve pulls the
+        // mark back to its new end.
+        dlg->Form().SetText(IDC_FMIN, std::to_string(dlg->Form().GetNumber(IDC_FMIN) * 1.5));
+        dlg->RefreshGraph();
+        const int last = LastDrawnCurvePoint(dlg->Form(), dlg->Graph().PlotRect());
+        QVERIFY(last > 0 && last < 100);
+        QCOMPARE(dlg->Graph().MarkIndex(), last);
+        QCOMPARE(readout->accessibleName(), QString::fromStdString(CurveMarkSpoken(mark())));
+
+        // The pointer takes over: its readout, and no keyboard cross.
+        SendMove(w, QPoint(300, 300));
+        QVERIFY(tip->ToolText().startsWith(QStringLiteral("C  = ")));
+        image = w->grab().toImage();
+        QVERIFY(image.pixel(mark().x + 4, mark().y) != qRgb(255, 255, 255));
+    }
+
+    void noCurveNoMark()
+    {
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *readout = dlg->Graph().ReadoutWidget();
+        const QString hint = readout->accessibleName();
+        QTest::keyClick(readout, Qt::Key_Right);
+        QCOMPARE(dlg->Graph().MarkIndex(), -1);
+        QCOMPARE(readout->accessibleName(), hint);
+        QVERIFY(Window()->accessibleDescription().contains(QStringLiteral("nessuna curva")));
+    }
+
+    void theWindowDescribesWhatItShows()
+    {
+        FillExample();
+        dlg->OnCommand(ID_VIEW_GRAPH);
+        QWidget *w = Window();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Quadrix - Grafico"));
+        QString text = face->text(QAccessible::Description);
+        QVERIFY2(text.contains(QStringLiteral("capacità da 10.000 a 360.000 pF")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("frequenza da %1 a %2 kHz").arg(Field(IDC_FMIN), Field(IDC_FMAX))),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Curva raffinata non mostrata")));
+
+        dlg->OnCommand(ID_LANG_ENGLISH);
+        text = face->text(QAccessible::Description);
+        QVERIFY2(text.contains(QStringLiteral("capacitance from 10.000 to 360.000 pF")), qPrintable(text));
+        QVERIFY(dlg->Graph().ReadoutWidget()->accessibleName().contains(QStringLiteral("arrow keys")));
+
+        dlg->Form().SetText(IDC_CMAX, "200");
+        dlg->OnCalcFmin();
+        text = face->text(QAccessible::Description);
+        QVERIFY2(text.contains(QStringLiteral("capacitance from 10.000 to 200.000 pF")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" to %1 kHz at 200.000 pF").arg(Field(IDC_FMIN))), qPrintable(text));
+
+        dlg->SetRefinedCurve(true);
+        QVERIFY(face->text(QAccessible::Description).contains(QStringLiteral("refined curve is shown")));
+        dlg->SetRefinedCurve(false);
+    }
+
+    void shiftF10AndTheMenuKeyOpenTheContextMenu()
+    {
+        CVista vista;
+        FakeOwner owner(vista);
+        vista.m_pOwner = &owner;
+        QVERIFY(vista.Create(QSize(360, 300), nullptr, QIcon()));
+        QWidget *w = vista.Window();
+        QWidget *readout = vista.ReadoutWidget();
+        QTest::keyClick(readout, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(owner.menus, std::vector<QPoint>{w->mapToGlobal(w->rect().center())});
+        for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                        Qt::ShiftModifier | Qt::AltModifier})
+            QTest::keyClick(readout, Qt::Key_F10, m);
+        QCOMPARE(owner.menus.size(), size_t(1));
+        // The menu key's event goes to the focused child and on to the window.
+        const QPoint at(40, 50);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, readout->mapToGlobal(at));
+        QApplication::sendEvent(readout, &menuKey);
+        QCOMPARE(owner.menus.size(), size_t(2));
+        QCOMPARE(owner.menus.back(), w->mapToGlobal(at));
     }
 
     void f1ReachesTheOwnerAndTheWindowRelaysMoves()

@@ -15,15 +15,20 @@
 #include "version.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace quadrix;
@@ -306,6 +311,38 @@ private Q_SLOTS:
         QVERIFY(!dlg->isVisible());
     }
 
+    void controlKeysWorkInTheOtherWindowsToo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("graph") << int(ID_VIEW_GRAPH);
+        QTest::newRow("refined estimates") << int(ID_VIEW_REFINED);
+    }
+
+    void controlKeysWorkInTheOtherWindowsToo()
+    {
+        QFETCH(int, command);
+        dlg->OnCommand(command);
+        QWidget *window = QApplication::topLevelWidgets().first();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != dlg.get() && w->isVisible() && w->isWindow() && !w->inherits("QMenu") &&
+                w->windowType() != Qt::ToolTip)
+                window = w;
+        QVERIFY(window != dlg.get());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(platform.fileDialogs.size(), size_t(1));
+        QVERIFY(!platform.fileDialogs.back().save);
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(platform.fileDialogs.size(), size_t(2));
+        QVERIFY(platform.fileDialogs.back().save);
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(platform.printDialogs, 1);
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!dlg->isVisible());
+    }
+
     // ---- screen readers (in process; scripts/e2e.sh asks the real bus) ----
 
     void everyFieldIsNamedByGroupCaptionAndUnit_data()
@@ -374,9 +411,11 @@ private Q_SLOTS:
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(iface->role(), QAccessible::EditableText);
-        // The number is the field's text, not its name.
+        // The number is the field's text, not its name; a field never shown
+        // tells none.
         QVERIFY(iface->textInterface());
-        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), Text(field));
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 dlg->Control(field)->isHidden() ? QString() : Text(field));
         QCOMPARE(iface->state().readOnly, Edit(field) == nullptr);
     }
 
@@ -398,6 +437,91 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QPushButton *>(dlg->Control(IDC_FL_TO_CMAX))->text(), QStringLiteral("FL  -->"));
     }
 
+    void theTreeReadsAsTheEyeDoes()
+    {
+        QAccessibleInterface *client = Accessible(dlg->Control(IDC_TURNS))->parent();
+        std::vector<QObject *> order;
+        for (int i = 0; i < client->childCount(); ++i)
+            order.push_back(client->child(i)->object());
+        const auto at = [&](int id) {
+            return std::find(order.begin(), order.end(), dlg->Control(id)) - order.begin();
+        };
+        // Each group, then its captions and fields top to bottom, left to
+        // right within a row.
+        const int frame[] = {IDC_GROUP_FRAME,      IDC_LABEL_TURNS,     IDC_TURNS,     IDC_LABEL_EDGE,
+                             IDC_EDGE,             IDC_LABEL_WINDING_RES, IDC_WINDING_RES, IDC_GROUP_FMIN,
+                             IDC_LABEL_CMAX,       IDC_CMAX,            IDC_LABEL_FMIN, IDC_FMIN,
+                             IDC_FMIN_REAL,        IDC_GROUP_FMAX,      IDC_LABEL_CMIN, IDC_CMIN};
+        for (std::size_t i = 1; i < std::size(frame); ++i)
+            QVERIFY2(at(frame[i - 1]) < at(frame[i]), qPrintable(QString::number(frame[i])));
+        // The frames still lie under what they hold.
+        QVERIFY(dlg->Control(IDC_TURNS)->isVisible());
+        QWidget *turns = dlg->Control(IDC_TURNS);
+        QCOMPARE(dlg->childAt(turns->geometry().center() + turns->parentWidget()->pos()), turns);
+    }
+
+    void captionsLabelTheirFields()
+    {
+        for (const FieldInfo &field : kFields) {
+            QWidget *widget = dlg->Control(field.id);
+            if (!widget || widget->isHidden())
+                continue;
+            // Qt's relations name what the other object is to this one.
+            const auto labelledBy = Accessible(widget)->relations(QAccessible::Label);
+            const bool edit = Edit(field.id) != nullptr;
+            if (!edit && labelledBy.isEmpty())
+                continue; // the second field of a row: its caption labels the first
+            QVERIFY2(labelledBy.size() == 1, qPrintable(QString::number(field.id)));
+            QAccessibleInterface *caption = labelledBy.first().first;
+            QCOMPARE(caption->role(), QAccessible::StaticText);
+            const auto labelFor = caption->relations(QAccessible::Labelled);
+            QVERIFY(labelFor.size() == 1 && labelFor.first().first->object() == widget);
+        }
+        QCOMPARE(Accessible(Edit(IDC_TURNS))->relations(QAccessible::Label).first().first->object(),
+                 dlg->Control(IDC_LABEL_TURNS));
+        QCOMPARE(Accessible(dlg->Control(IDC_FMIN))->relations(QAccessible::Label).first().first->object(),
+                 dlg->Control(IDC_LABEL_FMIN));
+    }
+
+    void neverShownFieldsAreInvisibleAndValueless()
+    {
+        ComputeExample();
+        for (int id : {IDC_CMAX_TOTAL, IDC_CMIN_TOTAL}) {
+            QVERIFY(!Text(id).isEmpty());
+            QAccessibleInterface *field = Accessible(dlg->Control(id));
+            QVERIFY(field->state().invisible);
+            QCOMPARE(field->text(QAccessible::Value), QString());
+            QVERIFY(field->textInterface());
+            QCOMPARE(field->textInterface()->characterCount(), 0);
+            QCOMPARE(field->textInterface()->text(0, 10), QString());
+        }
+        QCOMPARE(Accessible(dlg->Control(IDC_FMIN))->text(QAccessible::Value), Text(IDC_FMIN));
+    }
+
+    void noNameHoldsATabAndTheHelpItemHasItsKey()
+    {
+        QStringList tabbed;
+        QString helpKey;
+        std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *node, int depth) {
+            if (!node || depth > 12)
+                return;
+            const QString name = node->text(QAccessible::Name);
+            if (name.contains(QLatin1Char('\t')))
+                tabbed << name;
+            if (name == QStringLiteral("Aiuto..."))
+                helpKey = node->text(QAccessible::Accelerator);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(Accessible(dlg.get()), 0);
+        for (QAction *top : dlg->MenuBar()->actions())
+            walk(Accessible(top->menu()), 0);
+        QVERIFY2(tabbed.isEmpty(), qPrintable(tabbed.join(QLatin1Char('|'))));
+        QCOMPARE(helpKey, QStringLiteral("F1"));
+        // The menu still shows the key where it did.
+        QCOMPARE(dlg->MenuAction(ID_APP_HELP)->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
     void theAboutBoxLinkIsALinkNamedByItsAddress()
     {
         bool checked = false;
@@ -416,6 +540,42 @@ private Q_SLOTS:
             const QRegularExpression line(QStringLiteral("^Quadrix  -  %1  -  20[0-9][0-9]$")
                                               .arg(QRegularExpression::escape(QStringLiteral(QUADRIX_VERSION))));
             QVERIFY2(line.match(product->text()).hasMatch(), qPrintable(product->text()));
+            checked = true;
+        };
+        dlg->OnCommand(ID_APP_ABOUT);
+        QVERIFY(checked);
+    }
+
+    void theAboutBoxLinkIsReachedByTabAndOpenedByEnter()
+    {
+        bool checked = false;
+        platform.onModal = [&](QDialog &dialog) {
+            auto &about = dynamic_cast<CAboutDlg &>(dialog);
+            about.show();
+            QVERIFY(QTest::qWaitForWindowActive(&about));
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.OkButton()));
+            QTest::keyClick(about.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.WebLink()));
+            QVERIFY(Accessible(about.WebLink())->state().focusable);
+            // Enter opens the link, not the default button.
+            QTest::keyClick(about.WebLink(), Qt::Key_Return);
+            QCOMPARE(platform.opened, QStringList{QString::fromUtf8(CAboutDlg::kWebAddress)});
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.result(), 0);
+            // A desktop that cannot open it: the address goes to the clipboard.
+            platform.shellOpenSucceeds = false;
+            QTest::keyClick(about.WebLink(), Qt::Key_Enter);
+            QCOMPARE(platform.clipboard, QString::fromUtf8(CAboutDlg::kWebAddress));
+            QTest::keyClick(about.WebLink(), Qt::Key_Tab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget *>(about.OkButton()));
+
+            // The box and its pictures are named.
+            QCOMPARE(Accessible(&about)->text(QAccessible::Name), QStringLiteral("Informazioni su Quadrix"));
+            for (const char *picture : {"IDR_MAINFRAME", "IDI_WEB"})
+                QVERIFY2(!Accessible(about.findChild<QLabel *>(QString::fromLatin1(picture)))
+                              ->text(QAccessible::Name)
+                              .isEmpty(),
+                         picture);
             checked = true;
         };
         dlg->OnCommand(ID_APP_ABOUT);

@@ -52,7 +52,10 @@ private:
         for (QAction *top : dlg->MenuBar()->actions()) {
             texts << top->text();
             for (QAction *item : top->menu()->actions())
-                texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+                texts << (item->isSeparator()         ? QStringLiteral("-")
+                          : item->shortcut().isEmpty() ? item->text()
+                                                       : item->text() + QLatin1Char('\t') +
+                                                             item->shortcut().toString(QKeySequence::PortableText));
         }
         return texts;
     }

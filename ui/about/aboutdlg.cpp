@@ -96,6 +96,15 @@ CAboutDlg::CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 
+void CAboutDlg::SetAccessibleNames(const QString &box, const QString &appPicture, const QString &webPicture)
+{
+    setAccessibleName(box);
+    if (auto *picture = findChild<QLabel *>(QStringLiteral("IDR_MAINFRAME")))
+        picture->setAccessibleName(appPicture);
+    if (auto *picture = findChild<QLabel *>(QStringLiteral("IDI_WEB")))
+        picture->setAccessibleName(webPicture);
+}
+
 void CAboutDlg::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {

@@ -29,6 +29,8 @@ public:
     CAboutDlg(Platform &platform, QWidget *parent, std::function<int(int)> dluX, std::function<int(int)> dluY);
 
     CHyperLink *WebLink() const { return m_linkWeb; }
+    // Names for screen readers: of the box and of its two pictures.
+    void SetAccessibleNames(const QString &box, const QString &appPicture, const QString &webPicture);
     QPushButton *OkButton() const { return m_ok; }
 
     // Called on F1 (without Shift, Ctrl or Alt).

@@ -2,7 +2,8 @@
 // CHyperLink: a line of text that is a web address. Blue and underlined, with
 // the hand cursor over the whole of its rectangle; a left click asks the
 // desktop to open the address and, when that fails, puts the address on the
-// clipboard so that the user can paste it elsewhere.
+// clipboard so that the user can paste it elsewhere. Tab reaches it (a dotted
+// frame shows the focus) and Enter or Space open it as a click does.
 #pragma once
 
 #include <QLabel>
@@ -21,6 +22,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     Platform &m_platform;

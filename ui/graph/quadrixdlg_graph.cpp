@@ -5,6 +5,7 @@
 #include "ui/main/quadrixdlg.h"
 
 #include "graph/curvedata.h"
+#include "graph/curvemark.h"
 #include "graph/graphpicture.h"
 #include "graph/readout.h"
 #include "graph/tuningcurve.h"
@@ -41,6 +42,8 @@ int CQuadrixDlg::OpenGraphWindow()
         return -1;
     }
     m_graphTip = new GraphTip(m_graph.Window());
+    AddFileShortcuts(m_graph.Window());
+    m_graph.UpdateAccessibleTexts();
     return 0;
 }
 
@@ -57,6 +60,7 @@ void CQuadrixDlg::RefreshGraph()
     update();
     if (m_graph.IsWindow()) {
         m_graph.FitGraphFonts();
+        m_graph.UpdateAccessibleTexts();
         m_graph.Window()->update();
     }
     RefreshRefined();
@@ -88,6 +92,26 @@ void CQuadrixDlg::UpdateReadout(int x, int y, const GraphRect &P)
     m_graphTip->SetToolText(text);
     if (QWidget *window = m_graph.Window())
         m_graphTip->Relay(window->mapToGlobal(QPoint(x, y)));
+}
+
+void CQuadrixDlg::ShowMarkReadout(int x, int y, const std::string &text)
+{
+    QWidget *window = m_graph.Window();
+    if (!m_graphTip || !window)
+        return;
+    m_graphTip->SetToolText(text);
+    m_graphTip->Relay(window->mapToGlobal(QPoint(x, y)));
+}
+
+std::string CQuadrixDlg::GraphDescription(const GraphRect &P) const
+{
+    return DescribeGraph(m_form, P, m_nLanguage, m_bRefinedCurve);
+}
+
+std::string CQuadrixDlg::GraphReadoutHint() const
+{
+    return Lang(m_nLanguage, "Lettura del grafico: frecce, Home e Fine lungo la curva",
+                "Graph readout: arrow keys, Home and End along the curve");
 }
 
 void CQuadrixDlg::OnGraphHelp() { OnCommand(ID_HELP); }

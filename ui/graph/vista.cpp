@@ -5,6 +5,7 @@
 #include "graph/qtcanvas.h"
 #include "graph/readout.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QTextLayout>
@@ -17,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 namespace quadrix {
 
@@ -46,7 +49,17 @@ public:
         setAutoFillBackground(true);
         setCursor(Qt::CrossCursor);
         setMouseTracking(true);
+
+        // Takes the keys and the focus, draws nothing and lets the pointer
+        // through to the window.
+        m_readout = new QWidget(this);
+        m_readout->setObjectName(QStringLiteral("graphReadout"));
+        m_readout->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_readout->setFocusPolicy(Qt::StrongFocus);
+        m_readout->setFocus(Qt::OtherFocusReason);
     }
+
+    QWidget *Readout() const { return m_readout; }
 
     void reject() override { Close(); }
 
@@ -60,10 +73,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QDialog::resizeEvent(event);
+        m_readout->setGeometry(rect());
         if (GraphOwner *owner = m_vista.m_pOwner) {
             owner->SetGraphMargins(width() / 12, height() / 12);
             m_vista.FitGraphFonts();
         }
+        m_vista.UpdateAccessibleTexts();
         update();
     }
 
@@ -74,7 +89,16 @@ protected:
             return;
         QPainter painter(this);
         QtCanvas canvas(&painter, this);
-        owner->DrawGraph(canvas, m_vista.PlotRect());
+        const GraphRect P = m_vista.PlotRect();
+        owner->DrawGraph(canvas, P);
+        if (!m_vista.m_markShown)
+            return;
+        if (const std::optional<CurveMark> mark = CurveMarkAt(owner->GraphForm(), P, m_vista.m_markIndex)) {
+            // The keyboard's cross, white over the green curve.
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawLine(mark->x - kMarkArm, mark->y, mark->x + kMarkArm, mark->y);
+            painter.drawLine(mark->x, mark->y - kMarkArm, mark->x, mark->y + kMarkArm);
+        }
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
@@ -82,8 +106,14 @@ protected:
         if (GraphOwner *owner = m_vista.m_pOwner) {
             const QPoint p = event->position().toPoint();
             const GraphRect P = m_vista.PlotRect();
-            if (ReadoutWanted(p.x(), p.y(), P))
+            if (ReadoutWanted(p.x(), p.y(), P)) {
+                // The pointer's readout takes over from the keyboard's.
+                if (m_vista.m_markShown) {
+                    m_vista.m_markShown = false;
+                    update();
+                }
                 owner->UpdateReadout(p.x(), p.y(), P);
+            }
         }
         QDialog::mouseMoveEvent(event);
     }
@@ -104,10 +134,55 @@ protected:
                 owner->OnGraphHelp();
             return;
         }
+        const Qt::KeyboardModifiers mods =
+            event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+            if (GraphOwner *owner = m_vista.m_pOwner)
+                owner->OnGraphContextMenu(mapToGlobal(MenuPoint()));
+            return;
+        }
+        if (mods == Qt::NoModifier) {
+            const std::optional<CurveStep> step = KeyStep(event->key());
+            if (step) {
+                m_vista.StepMark(*step);
+                return;
+            }
+        }
         QDialog::keyPressEvent(event);
     }
 
 private:
+    static constexpr int kMarkArm = 6;
+
+    static std::optional<CurveStep> KeyStep(int key)
+    {
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            return CurveStep::Previous;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            return CurveStep::Next;
+        case Qt::Key_Home:
+            return CurveStep::First;
+        case Qt::Key_End:
+            return CurveStep::Last;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // Where a menu asked for from the keyboard opens: at the mark while it
+    // is shown, else in the middle of the window.
+    QPoint MenuPoint() const
+    {
+        if (GraphOwner *owner = m_vista.m_pOwner; owner && m_vista.m_markShown)
+            if (const std::optional<CurveMark> mark =
+                    CurveMarkAt(owner->GraphForm(), m_vista.PlotRect(), m_vista.m_markIndex))
+                return QPoint(mark->x, mark->y);
+        return rect().center();
+    }
+
     void Close()
     {
         GraphOwner *owner = m_vista.m_pOwner;
@@ -121,6 +196,7 @@ private:
     }
 
     CVista &m_vista;
+    QWidget *m_readout;
 };
 
 CVista::CVista() = default;
@@ -133,6 +209,8 @@ bool CVista::Create(QSize clientSize, const QWidget *near, const QIcon &icon)
         return true;
     auto *window = new VistaWindow(*this);
     m_window = window;
+    m_markIndex = -1;
+    m_markShown = false;
     if (!icon.isNull())
         window->setWindowIcon(icon);
     // The first size is the smallest the window can be given.
@@ -185,6 +263,65 @@ void CVista::Restore()
 }
 
 QWidget *CVista::Window() const { return m_window.data(); }
+
+QWidget *CVista::ReadoutWidget() const { return m_window ? m_window->Readout() : nullptr; }
+
+namespace {
+
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Gives widget a new accessible name and tells screen readers so (Qt 6.4
+// does not tell them by itself).
+void Rename(QWidget *widget, const QString &name)
+{
+    if (widget->accessibleName() == name)
+        return;
+    widget->setAccessibleName(name);
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void CVista::UpdateAccessibleTexts()
+{
+    if (!m_window || !m_pOwner)
+        return;
+    const GraphRect P = PlotRect();
+    const QString description = FromUtf8(m_pOwner->GraphDescription(P));
+    if (m_window->accessibleDescription() != description)
+        m_window->setAccessibleDescription(description);
+    QString name = FromUtf8(m_pOwner->GraphReadoutHint());
+    if (m_markIndex >= 0) {
+        // The fields may give a shorter curve now.
+        const int last = LastDrawnCurvePoint(m_pOwner->GraphForm(), P);
+        if (last >= 0)
+            m_markIndex = std::min(m_markIndex, last);
+        if (const std::optional<CurveMark> mark = CurveMarkAt(m_pOwner->GraphForm(), P, m_markIndex))
+            name = FromUtf8(CurveMarkSpoken(*mark));
+    }
+    Rename(m_window->Readout(), name);
+}
+
+bool CVista::StepMark(CurveStep step)
+{
+    if (!m_window || !m_pOwner)
+        return false;
+    const GraphRect P = PlotRect();
+    const int index = StepCurveMark(m_markIndex, step, LastDrawnCurvePoint(m_pOwner->GraphForm(), P));
+    const std::optional<CurveMark> mark = CurveMarkAt(m_pOwner->GraphForm(), P, index);
+    if (!mark)
+        return false;
+    m_markIndex = index;
+    m_markShown = true;
+    Rename(m_window->Readout(), FromUtf8(CurveMarkSpoken(*mark)));
+    m_pOwner->ShowMarkReadout(mark->x, mark->y, CurveMarkReadout(*mark));
+    m_window->update();
+    return true;
+}
 
 GraphRect CVista::PlotRect() const
 {

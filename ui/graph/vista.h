@@ -9,9 +9,16 @@
 //
 // Mouse moves over the window go to the owner's readout; F1 goes to the
 // owner's help; Esc and the close box ask the owner to close the window.
+//
+// Without a pointer: the arrow keys, Home and End move a mark along the
+// drawn curve and the owner shows the readout at it; the window's accessible
+// description says what the picture shows, and a focusable child that covers
+// the window (and lets the pointer through) carries the readout as its
+// accessible name, so that a screen reader announces every step.
 #pragma once
 
 #include "graph/canvas.h"
+#include "graph/curvemark.h"
 
 #include <QLabel>
 #include <QPoint>
@@ -47,9 +54,15 @@ public:
     virtual void CloseGraphWindow() = 0;
     // F1 without Shift, Ctrl or Alt in the graph window.
     virtual void OnGraphHelp() = 0;
-    // The right button (or the menu key) over the graph window, at a point
-    // in screen coordinates.
+    // The right button (or the menu key, or Shift+F10) over the graph
+    // window, at a point in screen coordinates.
     virtual void OnGraphContextMenu(QPoint globalPos) = 0;
+    // The readout at the keyboard's mark, at (x, y) in client coordinates.
+    virtual void ShowMarkReadout(int /*x*/, int /*y*/, const std::string & /*text*/) {}
+    // What the graph in plot P shows, for screen readers; and the readout's
+    // accessible name before any key has placed the mark.
+    virtual std::string GraphDescription(const GraphRect & /*P*/) const { return {}; }
+    virtual std::string GraphReadoutHint() const { return {}; }
 };
 
 class VistaWindow;
@@ -81,6 +94,16 @@ public:
     GraphRect PlotRect() const;
     void FitGraphFonts();
     void SavePlacement();
+    // Puts the accessible description and the readout's name in line with
+    // the fields, and the mark on the curve that the fields now give.
+    void UpdateAccessibleTexts();
+    // Moves the keyboard's mark (as the keys do) and shows its readout.
+    // False when there is no curve to move along.
+    bool StepMark(CurveStep step);
+    // The mark's point index, -1 while no key has placed it.
+    int MarkIndex() const { return m_markIndex; }
+    // The child that takes the keys and carries the readout's name.
+    QWidget *ReadoutWidget() const;
 
     QRect m_initialRect; // client rectangle as created; its size is the minimum
     QRect m_savedRect;   // client rectangle at the last close; null until then
@@ -90,6 +113,8 @@ private:
     friend class VistaWindow;
     QPointer<VistaWindow> m_window;
     bool m_closingFromWindow = false;
+    int m_markIndex = -1;
+    bool m_markShown = false; // drawn until the pointer takes over
 };
 
 // The readout's tooltip: plain text beside the pointer, shown after the

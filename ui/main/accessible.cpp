@@ -19,6 +19,8 @@ public:
     explicit ResultFieldAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::EditableText) {}
 
     QLabel *Label() const { return static_cast<QLabel *>(object()); }
+    // The field's text; nothing for a field that is never shown.
+    QString Shown() const { return Label()->isHidden() ? QString() : Label()->text(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -26,7 +28,7 @@ public:
         case QAccessible::Name:
             return Label()->accessibleName();
         case QAccessible::Value:
-            return Label()->text();
+            return Shown();
         case QAccessible::Description:
             return Label()->accessibleDescription();
         default:
@@ -70,12 +72,12 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override
     {
-        return Label()->text().mid(startOffset, endOffset - startOffset);
+        return Shown().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(Label()->text().size()); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
     QRect characterRect(int offset) const override
     {
-        const QString text = Label()->text();
+        const QString text = Shown();
         if (offset < 0 || offset >= text.size())
             return {};
         const QFontMetrics metrics(Label()->font());
@@ -87,7 +89,7 @@ public:
     }
     int offsetAtPoint(const QPoint &point) const override
     {
-        const QString text = Label()->text();
+        const QString text = Shown();
         const QFontMetrics metrics(Label()->font());
         const int x = Label()->mapFromGlobal(point).x() - Label()->contentsRect().left();
         for (int i = 0; i < text.size(); ++i)

@@ -45,6 +45,8 @@ constexpr FieldPlace kPlaces[] = {
     {IDC_CMIN_TOTAL, IDC_GROUP_FMAX, IDC_LABEL_CMIN, IDC_LABEL_REAL_MAX},
 };
 
+bool IsRealColumn(int column) { return column == IDC_LABEL_REAL_MIN || column == IDC_LABEL_REAL_MAX; }
+
 // Runs of blanks become one.
 std::string Squeeze(const std::string &text)
 {
@@ -102,6 +104,16 @@ const char *ButtonAccessibleName(int id, int language)
     default:
         return nullptr;
     }
+}
+
+int FieldCaption(int id)
+{
+    if (id == IDC_CMAX_TOTAL || id == IDC_CMIN_TOTAL)
+        return 0;
+    for (const FieldPlace &place : kPlaces)
+        if (place.field == id)
+            return IsRealColumn(place.column) ? 0 : place.row;
+    return 0;
 }
 
 } // namespace quadrix

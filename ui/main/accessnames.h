@@ -16,4 +16,9 @@ std::string FieldAccessibleName(int id, int language);
 // ("FL  -->"); nullptr for a button whose caption is its name.
 const char *ButtonAccessibleName(int id, int language);
 
+// The caption that labels a field for screen readers (its buddy): the row's
+// caption labels the row's first field, which is the only one or the
+// theoretical one. 0 for the second field of a row and for a field never shown.
+int FieldCaption(int id);
+
 } // namespace quadrix

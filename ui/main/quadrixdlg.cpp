@@ -7,6 +7,7 @@
 #include "ui/main/accessnames.h"
 #include "ui/design/designcontroller.h"
 #include "ui/main/groupbox.h"
+#include "ui/main/readingorder.h"
 #include "ui/startup/icons.h"
 #include "ui/platform/platform.h"
 #include "ui/startup/dialogfont.h"
@@ -187,9 +188,20 @@ void CQuadrixDlg::CreateControls()
             widget->hide();
         m_controls[t.id] = widget;
     }
-    // Frames of the group boxes lie under the controls they surround.
-    for (int id : {IDC_GROUP_FRAME, IDC_GROUP_FMIN, IDC_GROUP_FMAX})
-        m_controls[id]->lower();
+    // Screen readers walk the controls in the order of the parent's list,
+    // which raising sets: the order in which the eye reads them. Each group
+    // comes before what it holds, so its frame lies under its controls.
+    std::vector<PlacedControl> placed;
+    for (const ControlTemplate &t : kMainTemplate)
+        placed.push_back({t.id, m_controls[t.id]->geometry(), t.kind == ControlKind::GroupBox});
+    for (int id : ReadingOrder(placed))
+        m_controls[id]->raise();
+    // Each caption labels its field: a screen reader reads it once, as the
+    // field's label.
+    for (const ControlTemplate &t : kMainTemplate)
+        if (const int caption = FieldCaption(t.id))
+            if (auto *label = qobject_cast<QLabel *>(Control(caption)))
+                label->setBuddy(m_controls[t.id]);
 
     const std::pair<int, void (CQuadrixDlg::*)()> buttons[] = {
         {IDC_CALC_INDUCTANCE, &CQuadrixDlg::OnCalcInductance}, {IDC_CALC_FMIN, &CQuadrixDlg::OnCalcFmin},
@@ -210,7 +222,15 @@ void CQuadrixDlg::SetCaption()
 
 void CQuadrixDlg::CreateShortcuts()
 {
-    // Shortcuts of the dialog, not of the menu items: the items' texts stay
+    AddFileShortcuts(this);
+    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
+    CreateUndoFillShortcut();
+}
+
+void CQuadrixDlg::AddFileShortcuts(QWidget *window)
+{
+    // Shortcuts of the windows, not of the menu items: the items' texts stay
     // as they are.
     const std::pair<QKeySequence, int> commands[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
@@ -219,13 +239,10 @@ void CQuadrixDlg::CreateShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
     };
     for (const auto &[keys, command] : commands) {
-        auto *shortcut = new QShortcut(keys, this);
+        auto *shortcut = new QShortcut(keys, window);
         const int id = command;
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
     }
-    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    connect(copy, &QShortcut::activated, this, &CQuadrixDlg::OnCopyReport);
-    CreateUndoFillShortcut();
 }
 
 void CQuadrixDlg::OnCopyReport() { m_platform.SetClipboardText(QString::fromStdString(BuildReport())); }

@@ -139,6 +139,11 @@ protected:
 private:
     void CreateControls();
     void CreateShortcuts();
+public:
+    // Ctrl+O, Ctrl+S, Ctrl+P and Ctrl+Q while window is the active one.
+    void AddFileShortcuts(QWidget *window);
+
+private:
     void SetLanguageMenu(int language);
     void SetLanguage(int language);
     void UpdateAccessibleNames();
@@ -186,6 +191,9 @@ public:
     void UpdateReadout(int x, int y, const GraphRect &P) override;
     void OnGraphHelp() override;
     void OnGraphContextMenu(QPoint globalPos) override;
+    void ShowMarkReadout(int x, int y, const std::string &text) override;
+    std::string GraphDescription(const GraphRect &P) const override;
+    std::string GraphReadoutHint() const override;
 
     // The graph window's context menu in the face's language, made anew for
     // each use and owned by parent. One place builds it: a new item is one

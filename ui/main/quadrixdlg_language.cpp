@@ -43,6 +43,7 @@ void CQuadrixDlg::SetLanguage(int language)
     SetQtTextsLanguage(m_nLanguage);
     ReloadHelpViewer();
     ShowRefinedFigures();
+    m_graph.UpdateAccessibleTexts();
 }
 
 void CQuadrixDlg::UpdateAccessibleNames()
@@ -79,7 +80,17 @@ void CQuadrixDlg::SetLanguageMenu(int language)
         } else if (row.command == 0) {
             popup->addSeparator();
         } else {
-            QAction *action = popup->addAction(text);
+            // A key written after a tab ("Aiuto...\tF1") is the item's key
+            // binding: the menu shows it in the same place, and a screen
+            // reader gets the text as the name and the key as the key.
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            QAction *action = popup->addAction(tab < 0 ? text : text.left(tab));
+            if (tab >= 0) {
+                action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
+                // Only while its menu has the keys: elsewhere the windows
+                // handle the key themselves.
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
             const int command = row.command;
             // A mark turned over by anyone but the idle refresh is stale.
             connect(action, &QAction::toggled, this, [this] { m_menuState = MenuState::Stale; });

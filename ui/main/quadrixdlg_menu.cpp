@@ -77,6 +77,9 @@ void CQuadrixDlg::OnAppAbout()
         m_platform, this, [this](int dlu) { return DluToPixelsX(dlu); },
         [this](int dlu) { return DluToPixelsY(dlu); });
     about.SetHelpHandler([this] { OnCommand(ID_HELP); });
+    about.SetAccessibleNames(QString::fromUtf8(Lang(m_nLanguage, "Informazioni su Quadrix", "About Quadrix")),
+                             QString::fromUtf8(Lang(m_nLanguage, "Icona di Quadrix", "Quadrix icon")),
+                             QString::fromUtf8(Lang(m_nLanguage, "Icona del sito web", "Web site icon")));
     // Modal to the main dialog only, so that the help viewer, a window of its
     // own, takes input while the box runs.
     about.setWindowModality(Qt::WindowModal);

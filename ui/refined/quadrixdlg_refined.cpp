@@ -39,6 +39,7 @@ void CQuadrixDlg::OnViewRefined()
         window = new CRefinedDlg(this);
         window->SetExportHandler([this] { OnExportNec(); });
         window->SetHelpHandler([this] { OnCommand(ID_HELP); });
+        AddFileShortcuts(window);
         m_refinedDlg = window;
         if (!m_measure)
             m_measure = new MeasureControl(m_platform, [this] { OnRefinedReady(); }, this);
@@ -103,8 +104,10 @@ void CQuadrixDlg::SetRefinedCurve(bool on)
         return;
     m_bRefinedCurve = on;
     RefreshRefined();
-    if (m_graph.IsWindow())
+    if (m_graph.IsWindow()) {
+        m_graph.UpdateAccessibleTexts();
         m_graph.Window()->update();
+    }
 }
 
 void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)

@@ -89,16 +89,21 @@ void CRefinedDlg::Show(const std::vector<RefinedRow> &rows, const std::vector<st
                                         Text(texts.refined), Text(texts.difference)});
     m_table->clearSpans();
     m_table->setRowCount(static_cast<int>(rows.size()));
+    // For screen readers: the table's name, and each row headed by its
+    // quantity (the headers are not shown).
+    m_table->setAccessibleName(Text(texts.title));
     QFont bold = m_table->font();
     bold.setBold(true);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const RefinedRow &row = rows[static_cast<std::size_t>(r)];
+        m_table->setVerticalHeaderItem(r, new QTableWidgetItem(Text(row.quantity)));
         if (row.heading) {
             QTableWidgetItem *item = Cell(row.quantity, Qt::AlignLeft);
             item->setFont(bold);
             m_table->setItem(r, 0, item);
+            // The cells under the title's span hold nothing to read.
             for (int c = 1; c < 5; ++c)
-                m_table->setItem(r, c, Cell(std::string(), Qt::AlignLeft));
+                delete m_table->takeItem(r, c);
             m_table->setSpan(r, 0, 1, 5);
             continue;
         }
@@ -141,6 +146,14 @@ void CRefinedDlg::Show(const std::vector<RefinedRow> &rows, const std::vector<st
         // the table and the notes scroll instead.
         FitOnOwnersScreen(this, parentWidget());
     }
+}
+
+void CRefinedDlg::hideEvent(QHideEvent *event)
+{
+    // A closed window has no focused cell.
+    m_table->setCurrentIndex(QModelIndex());
+    m_table->clearSelection();
+    QDialog::hideEvent(event);
 }
 
 void CRefinedDlg::keyPressEvent(QKeyEvent *event)
