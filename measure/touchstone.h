@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One-port Touchstone files, as vector network analysers write them: the
-// impedance at the port for each frequency. The format is the IBIS Open
-// Forum's Touchstone File Format Specification (version 1.1, and 2.0 of
-// 2009).
+// impedance at the port for each frequency. The format is the one the IBIS
+// Open Forum publishes as Touchstone (version 1.1, and version 2.0 of 2009).
 //
 // Version 1 files: comments from "!" to the end of the line anywhere, one
 // option line "# [HZ|KHZ|MHZ|GHZ] [S|Y|Z] [MA|DB|RI] [R n]" (any case, any
