@@ -18,7 +18,6 @@ build_packages=(
 packages=(
   "${build_packages[@]}"
   qt6-qpa-plugins                             # offscreen and xcb platforms
-  qt6-wayland weston                          # the Wayland platform, and a compositor to test it under
   libgtest-dev                                # GoogleTest
   nec2c                                       # NEC-2 field solver, checks the refined model
   python3                                     # reads quadrix-cli --refined JSON back in a test
@@ -34,7 +33,7 @@ packages=(
   at-spi2-core dbus-x11 python3-pyatspi       # the accessibility bus, asked by scripts/e2e.sh
   xclip                                       # the clipboard, read by scripts/e2e.sh
   openbox                                     # a window manager for the graph tip's session and the WM_CLASS check
-  weston qt6-wayland                          # the Wayland session (scripts/e2e-wayland.sh): compositor, Qt's plugin
+  weston qt6-wayland                          # the Wayland platform, and weston to test it under (e2e-wayland.sh, tests)
   shellcheck                                  # every shell script checked (ctest: shellcheck)
   libxml2-utils                               # xmllint, to parse exported SVG
   lintian desktop-file-utils appstream        # package checks (scripts/package.sh)
