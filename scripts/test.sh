@@ -35,7 +35,11 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRIX_SANITIZE=ON -DQUADRIX_TESTS=ON
+# -O1, as AddressSanitizer's authors advise: the checks stay, while the
+# refined model's dense solves and the design searches run several times
+# faster than unoptimised (a design-coverage case: 32-270 s at -O0).
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUADRIX_SANITIZE=ON \
+    -DQUADRIX_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build-sanitize
