@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     const fs::path large = folder / "large.txt";
 
     const MemoryLoopForm form = test::ExampleForm();
-    const std::string bytes = ToFileBytes(BuildReport(form, 0, small.string()));
+    const std::string bytes = ToFileBytes(BuildReport(form, Language::Italian, small.string()));
 
     int status = 0;
     std::error_code error;

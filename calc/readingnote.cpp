@@ -47,11 +47,6 @@ const FieldRule *RuleOf(int id)
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-const char *Pick(int language, const char *italian, const char *english)
-{
-    return language == 0 ? italian : english;
-}
-
 // Fills each "{}" of pattern with the next argument.
 std::string Fill(const char *pattern, const std::vector<std::string> &args)
 {
@@ -162,7 +157,7 @@ double FieldValue(int id, std::string_view text)
     return id == IDC_TURNS ? static_cast<double>(ParseInt(text)) : ParseNumber(text);
 }
 
-ReadingNote NoteOnReading(int id, std::string_view text, int language)
+ReadingNote NoteOnReading(int id, std::string_view text, Language language)
 {
     ReadingNote note;
     const FieldRule *rule = RuleOf(id);
@@ -182,16 +177,16 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
 
     if (prefix == 0) {
         note.kind = MarkKind::NoNumber;
-        lines.push_back(Pick(language, "Nessun numero all'inizio del testo: letto come 0.",
+        lines.push_back(Lang(language, "Nessun numero all'inizio del testo: letto come 0.",
                              "No number at the start of the text: read as 0."));
     } else if (rule->whole && note.value == 0 && HasNonZeroDigit(text.substr(0, prefix))) {
-        lines.push_back(Pick(language,
+        lines.push_back(Lang(language,
                              "Letto come 0: il numero è fuori dall'intervallo degli interi "
                              "(da -2147483648 a 2147483647).",
                              "Read as 0: the number is outside the range of whole numbers "
                              "(-2147483648 to 2147483647)."));
     } else if (!rule->whole && note.value == 0 && HasNonZeroDigit(text.substr(0, prefix))) {
-        lines.push_back(Pick(language, "Letto come 0: il numero è troppo piccolo.",
+        lines.push_back(Lang(language, "Letto come 0: il numero è troppo piccolo.",
                              "Read as 0: the number is too small."));
     }
 
@@ -200,7 +195,7 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
         const std::string_view number = text.substr(blank, prefix - blank);
         const bool plainNumber = number.find_first_of(".eE") == std::string_view::npos;
         if (rule->whole && fraction) {
-            lines.push_back(Fill(Pick(language,
+            lines.push_back(Fill(Lang(language,
                                       "Letto come {}: il campo vuole un numero intero, la parte decimale è ignorata.",
                                       "Read as {}: the field takes a whole number; the fraction is ignored."),
                                  {read}));
@@ -209,7 +204,7 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
             while (digits < rest.size() && IsDigit(rest[digits]))
                 ++digits;
             const std::string meant = std::string(number) + "." + std::string(rest.substr(1, digits - 1));
-            lines.push_back(Fill(Pick(language,
+            lines.push_back(Fill(Lang(language,
                                       "Letto come {}: il separatore decimale è il punto ({}), non la virgola.",
                                       "Read as {}: the decimal separator is the point ({}), not the comma."),
                                  {read, meant}));
@@ -217,7 +212,7 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
             std::string_view quoted = rest;
             while (!quoted.empty() && IsSpace(quoted.front()))
                 quoted.remove_prefix(1);
-            lines.push_back(Fill(Pick(language, "Letto come {}: il testo \"{}\" dopo il numero è ignorato.",
+            lines.push_back(Fill(Lang(language, "Letto come {}: il testo \"{}\" dopo il numero è ignorato.",
                                       "Read as {}: the text \"{}\" after the number is ignored."),
                                  {read, Excerpt(quoted)}));
         }
@@ -226,14 +221,14 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
     bool refused = false;
     if (!std::isfinite(note.value)) {
         refused = true;
-        lines.push_back(Pick(language, "Il numero è troppo grande per i calcoli: i risultati restano vuoti.",
+        lines.push_back(Lang(language, "Il numero è troppo grande per i calcoli: i risultati restano vuoti.",
                              "The number is too large for the calculations: their results stay empty."));
     } else {
         switch (rule->guard) {
         case Guard::AtLeastOne:
             if (note.value < 1) {
                 refused = true;
-                lines.push_back(Fill(Pick(language, "Il calcolo vuole almeno 1 spira: con {} i risultati restano vuoti.",
+                lines.push_back(Fill(Lang(language, "Il calcolo vuole almeno 1 spira: con {} i risultati restano vuoti.",
                                           "The calculation needs at least 1 turn: with {} its results stay empty."),
                                      {read}));
             }
@@ -241,7 +236,7 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
         case Guard::Positive:
             if (!(note.value > 0)) {
                 refused = true;
-                lines.push_back(Fill(Pick(language,
+                lines.push_back(Fill(Lang(language,
                                           "I calcoli vogliono un valore maggiore di 0: con {} i risultati restano "
                                           "vuoti.",
                                           "The calculations need a value greater than 0: with {} their results "
@@ -252,10 +247,10 @@ ReadingNote NoteOnReading(int id, std::string_view text, int language)
         case Guard::NonZero:
             if (note.value == 0) {
                 refused = true;
-                lines.push_back(Pick(language, "Il calcolo vuole un diametro diverso da 0: i risultati restano vuoti.",
+                lines.push_back(Lang(language, "Il calcolo vuole un diametro diverso da 0: i risultati restano vuoti.",
                                      "The calculation needs a diameter other than 0: its results stay empty."));
             } else if (note.value < 0) {
-                lines.push_back(Fill(Pick(language, "Usato come {}: del diametro conta la grandezza, il segno è ignorato.",
+                lines.push_back(Fill(Lang(language, "Usato come {}: del diametro conta la grandezza, il segno è ignorato.",
                                           "Used as {}: the size of the diameter counts; the sign is ignored."),
                                      {ShortNumber(-note.value)}));
             }

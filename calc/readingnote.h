@@ -7,6 +7,8 @@
 // in the face's language. It changes nothing in the reading itself.
 #pragma once
 
+#include "calc/language.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,9 +27,9 @@ struct ReadingNote {
     std::string message; // UTF-8, plain text, one or two lines; empty for None
 };
 
-// The note on the text of edit field id (language 0 Italian, else English).
+// The note on the text of edit field id .
 // An empty text, or a field that takes no typing, has no note.
-ReadingNote NoteOnReading(int id, std::string_view text, int language);
+ReadingNote NoteOnReading(int id, std::string_view text, Language language);
 
 // The value the calculations read from the field's text: the whole-number
 // rule for the number of turns, the number rule for every other field.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli.h"
 
+#include "calc/language.h"
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
 #include "cli/designcli.h"
@@ -253,14 +254,14 @@ std::optional<std::string> Parse(const std::vector<std::string> &args, Options &
     return std::nullopt;
 }
 
-std::optional<std::string> Check(const Options &options, int &language)
+std::optional<std::string> Check(const Options &options, Language &language)
 {
     const auto has = [&options](const char *name) { return options.values.count(name) != 0; };
-    language = 0;
+    language = Language::Italian;
     if (has("--lang")) {
         const std::string &lang = options.values.at("--lang");
         if (lang == "en")
-            language = 1;
+            language = Language::English;
         else if (lang != "it")
             return "--lang takes it or en, not '" + lang + "'";
     }
@@ -361,7 +362,7 @@ int RunCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (WantsDesign(args))
         return RunDesignCli(args, out, err);
     Options options;
-    int language = 0;
+    Language language = Language::Italian;
     std::optional<std::string> problem = Parse(args, options);
     if (!problem && !options.help && !options.version)
         problem = Check(options, language);

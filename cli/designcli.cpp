@@ -226,12 +226,12 @@ int RunDesignCli(const std::vector<std::string> &args, std::ostream &out, std::o
         if (!shown.empty())
             out << design::DesignTable(shown);
         if (!o.designs.empty())
-            out << "Ranked by " << design::RankingText(p.request.ranking, 1) << ".\n";
+            out << "Ranked by " << design::RankingText(p.request.ranking, Language::English) << ".\n";
     }
     if (const int status = FlushedOut(out, err); status != kExitOk)
         return status;
     if (o.designs.empty()) {
-        err << "quadrix-cli: " << design::ShortfallText(o, p.request, 1) << '\n';
+        err << "quadrix-cli: " << design::ShortfallText(o, p.request, Language::English) << '\n';
         return kExitFailure;
     }
     return kExitOk;

@@ -31,9 +31,9 @@ std::vector<std::string> InputTexts(const Geometry &g, double cmaxPF, double cmi
             ShortNumber(g.wireMm, 3), ShortNumber(cmaxPF, 3),   ShortNumber(cminPF, 3)};
 }
 
-std::string RankingText(Ranking ranking, int language)
+std::string RankingText(Ranking ranking, Language language)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     switch (ranking) {
     case Ranking::SignalMid:
         return it ? "segnale a centro banda, il maggiore prima" : "signal at mid-band, highest first";
@@ -83,9 +83,9 @@ std::string Range(double lo, double hi, int decimals)
 
 } // namespace
 
-std::string ShortfallText(const Outcome &o, const Request &r, int language)
+std::string ShortfallText(const Outcome &o, const Request &r, Language language)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     if (o.shortfall == Shortfall::None)
         return std::string();
     if (o.shortfall == Shortfall::Invalid)

@@ -4,6 +4,7 @@
 // plain table of the command line.
 #pragma once
 
+#include "calc/language.h"
 #include "design/search.h"
 
 #include <array>
@@ -25,15 +26,14 @@ std::string ShortNumber(double value, int decimals);
 // very numbers the search figured.
 std::vector<std::string> InputTexts(const Geometry &g, double cmaxPF, double cminPF);
 
-// Language: 0 Italian, 1 English.
-std::string RankingText(Ranking ranking, int language);
+std::string RankingText(Ranking ranking, Language language);
 // The command line's name of a ranking: signal, least-signal, wire, edge.
 std::string RankingKey(Ranking ranking);
 bool RankingFromKey(const std::string &key, Ranking *ranking);
 
 // Why no design covers the band, in plain words; empty when designs were
 // found.
-std::string ShortfallText(const Outcome &outcome, const Request &request, int language);
+std::string ShortfallText(const Outcome &outcome, const Request &request, Language language);
 
 // The designs as a plain table (English), one line each, with a header line.
 std::string DesignTable(const std::vector<Design> &designs);

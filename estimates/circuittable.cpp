@@ -52,9 +52,9 @@ CircuitResult ComputeCircuitResult(const CircuitRequest &request)
     return result;
 }
 
-std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, int language)
+std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, Language language)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     std::vector<RefinedRow> rows;
     const auto heading = [&rows, it](const std::string &italian, const std::string &english) {
         RefinedRow row;
@@ -125,9 +125,9 @@ std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, int langua
     return rows;
 }
 
-std::vector<std::string> CircuitNotes(const CircuitResult &result, int language)
+std::vector<std::string> CircuitNotes(const CircuitResult &result, Language language)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     std::vector<std::string> notes;
     const physics::CircuitInputs &circuit = result.request.circuit;
     const std::string problem = CircuitProblemText(circuit, language);
@@ -153,7 +153,7 @@ std::vector<std::string> CircuitNotes(const CircuitResult &result, int language)
     return notes;
 }
 
-const CircuitTexts &CircuitTextsFor(int language)
+const CircuitTexts &CircuitTextsFor(Language language)
 {
     static const CircuitTexts italian{
         "Nel circuito e al banco",
@@ -193,15 +193,15 @@ const CircuitTexts &CircuitTextsFor(int language)
         "No measurement open",
         "The measurement has no parallel resonance: it says nothing about the capacitances.",
     };
-    return language == 0 ? italian : english;
+    return language == Language::Italian ? italian : english;
 }
 
-std::string CircuitProblemText(const physics::CircuitInputs &circuit, int language)
+std::string CircuitProblemText(const physics::CircuitInputs &circuit, Language language)
 {
     const physics::CircuitProblem problem = physics::CheckCircuit(circuit);
     if (problem == physics::CircuitProblem::None)
         return {};
-    if (language != 0) {
+    if (language != Language::Italian) {
         std::string why;
         physics::CheckCircuitInputs(circuit, &why);
         return "The circuit's inputs are not taken: " + why + ".";

@@ -39,11 +39,11 @@ CircuitResult ComputeCircuitResult(const CircuitRequest &request);
 // when an input differs from its default) and the measurement (when one is
 // open). Circuit figures have no standard counterpart: that column and the
 // difference are dashes.
-std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, int language);
+std::vector<RefinedRow> BuildCircuitRows(const CircuitResult &result, Language language);
 
 // The notes added under the refined ones: the models and what they leave
 // out (when the circuit is not the default), the measurement's resonances.
-std::vector<std::string> CircuitNotes(const CircuitResult &result, int language);
+std::vector<std::string> CircuitNotes(const CircuitResult &result, Language language);
 
 struct CircuitTexts {
     const char *group;            // the inputs' frame
@@ -65,10 +65,10 @@ struct CircuitTexts {
     const char *noParallel;       // the measurement has no parallel resonance
 };
 
-const CircuitTexts &CircuitTextsFor(int language);
+const CircuitTexts &CircuitTextsFor(Language language);
 
 // Why the circuit's inputs are refused, in the face's language; empty when
 // they are taken.
-std::string CircuitProblemText(const physics::CircuitInputs &circuit, int language);
+std::string CircuitProblemText(const physics::CircuitInputs &circuit, Language language);
 
 } // namespace quadrix

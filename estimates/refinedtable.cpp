@@ -96,7 +96,7 @@ std::string FormatDifference(std::optional<double> standard, std::optional<doubl
     return (percent > 0 ? "+" : "") + FormatFixed(percent, 1);
 }
 
-const RefinedTexts &RefinedTextsFor(int language)
+const RefinedTexts &RefinedTextsFor(Language language)
 {
     static const RefinedTexts italian{
         "Stime raffinate",
@@ -126,12 +126,13 @@ const RefinedTexts &RefinedTextsFor(int language)
         "NEC2 model saved to\n\n",
         "Refined curve",
     };
-    return language == 0 ? italian : english;
+    return language == Language::Italian ? italian : english;
 }
 
-std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::RefinedFigures *figures, int language)
+std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::RefinedFigures *figures,
+                                         Language language)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     std::vector<RefinedRow> rows;
     const auto heading = [&rows, it](const char *italian, const char *english) {
         RefinedRow row;
@@ -199,9 +200,9 @@ std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::Re
     return rows;
 }
 
-std::string InputProblemText(physics::InputProblem problem, int language)
+std::string InputProblemText(physics::InputProblem problem, Language language)
 {
-    if (language != 0)
+    if (language != Language::Italian)
         return physics::InputProblemText(problem);
     using physics::InputProblem;
     switch (problem) {
@@ -237,10 +238,10 @@ std::string InputProblemText(physics::InputProblem problem, int language)
     return std::string();
 }
 
-std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, int language,
+std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, Language language,
                                       physics::InputProblem problem)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     std::vector<std::string> notes;
     if (!figures) {
         std::string note = it ? "Il modello raffinato non si applica a questi dati."

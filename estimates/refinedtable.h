@@ -2,13 +2,13 @@
 // What the "Stime raffinate" / "Refined estimates" window shows, apart from
 // any window: for each quantity its unit, the program's standard figure (read
 // from the form's fields by the number rules), the refined estimate and the
-// difference in percent, in Italian or English (language 0 is Italian, any
-// other value English, as everywhere in the program).
+// difference in percent, in Italian or English.
 //
 // A figure that cannot be given (an empty or unreadable field, a model that
 // does not apply, a value that is not finite) is a dash, never a number.
 #pragma once
 
+#include "calc/language.h"
 #include "physics/refined.h"
 
 #include <optional>
@@ -33,17 +33,18 @@ struct RefinedRow {
 
 // The rows of the window: the winding, then the lowest and the highest end of
 // the tuning range. figures is null when the model has nothing to show.
-std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::RefinedFigures *figures, int language);
+std::vector<RefinedRow> BuildRefinedRows(const LoopForm &form, const physics::RefinedFigures *figures,
+                                         Language language);
 
 // The notes under the table: what the model leaves out and where a figure is
 // outside its validity. Without figures the first note says why the model has
 // none (problem, when it is not None).
-std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, int language,
+std::vector<std::string> RefinedNotes(const physics::RefinedFigures *figures, Language language,
                                       physics::InputProblem problem = physics::InputProblem::None);
 
 // Why the model does not take the loop, in a sentence of the face's language;
 // empty for None.
-std::string InputProblemText(physics::InputProblem problem, int language);
+std::string InputProblemText(physics::InputProblem problem, Language language);
 
 struct RefinedTexts {
     const char *title;
@@ -60,7 +61,7 @@ struct RefinedTexts {
     const char *refinedCurve; // item of the graph's context menu
 };
 
-const RefinedTexts &RefinedTextsFor(int language);
+const RefinedTexts &RefinedTextsFor(Language language);
 
 // A figure as the window shows it: three decimals, or four significant digits
 // below 1; a dash when not finite.

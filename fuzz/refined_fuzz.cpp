@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(!result.cancelled);
         CheckJsonValues(RefinedJson(result.figures));
     }
-    for (const int language : {0, 1}) {
+    for (const Language language : {Language::Italian, Language::English}) {
         for (const RefinedRow &row : BuildRefinedRows(form, inputs ? &result.figures : nullptr, language)) {
             Check(!ShowsNonFinite(row.standard));
             Check(!ShowsNonFinite(row.refined));

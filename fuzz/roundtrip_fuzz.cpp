@@ -62,7 +62,7 @@ constexpr Input kInputs[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    const int language = provider.ConsumeBool() ? 1 : 0;
+    const Language language = provider.ConsumeBool() ? Language::English : Language::Italian;
     MemoryLoopForm form;
     std::string texts[6];
     for (int k = 0; k < 6; ++k) {
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What each field should come back as: its stored text (line breaks as
     // blanks, the code page's "?"), as much of it as the reader keeps of a
     // line, read by the number rule.
-    const std::size_t label = language == 0 ? 34 : 40;
+    const std::size_t label = language == Language::Italian ? 34 : 40;
     for (int k = 0; k < 6; ++k) {
         std::string stored = Utf8ToCp1252(texts[k]);
         for (char &c : stored) {

@@ -89,9 +89,9 @@ std::string CurveMarkSpoken(const CurveMark &mark)
            " kHz; Q = " + Value(mark.q);
 }
 
-std::string DescribeGraph(const LoopForm &form, const GraphRect &P, int language, bool refinedShown)
+std::string DescribeGraph(const LoopForm &form, const GraphRect &P, Language language, bool refinedShown)
 {
-    const bool it = language == 0;
+    const bool it = language == Language::Italian;
     const GraphRange range = ReadGraphRange(form);
     if (!range.Drawable())
         return it ? "Curva di sintonia: nessuna curva, servono capacità e frequenze minime e massime positive e "

@@ -4,6 +4,7 @@
 // that says what the picture shows, for screen readers.
 #pragma once
 
+#include "calc/language.h"
 #include "graph/canvas.h"
 
 #include <optional>
@@ -46,9 +47,9 @@ std::string CurveMarkReadout(const CurveMark &mark);
 // The same on one line, "; " between the values, as a screen reader's name.
 std::string CurveMarkSpoken(const CurveMark &mark);
 
-// What the graph shows in plot P, in the language (0 Italian, else English):
+// What the graph shows in plot P, in the language:
 // the capacitance and frequency ranges of the axes, the two ends of the
 // curve, and whether the refined curve is drawn over it.
-std::string DescribeGraph(const LoopForm &form, const GraphRect &P, int language, bool refinedShown);
+std::string DescribeGraph(const LoopForm &form, const GraphRect &P, Language language, bool refinedShown);
 
 } // namespace quadrix

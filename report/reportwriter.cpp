@@ -43,15 +43,15 @@ std::string OnOneLine(std::string text)
     return text;
 }
 
-std::string ReportLine(const LoopForm &form, int language, const char *italian, const char *english, int id)
+std::string ReportLine(const LoopForm &form, Language language, const char *italian, const char *english, int id)
 {
-    std::string line = language == 0 ? italian : english;
+    std::string line = Lang(language, italian, english);
     line += OnOneLine(form.GetText(id));
     line += '\n';
     return line;
 }
 
-std::string BuildReport(const LoopForm &form, int language, const std::string &currentFile)
+std::string BuildReport(const LoopForm &form, Language language, const std::string &currentFile)
 {
     std::string report = kAppCaption;
     report += " - ";

@@ -6,6 +6,7 @@
 // it to Windows-1252 with CRLF (see reportfile.h).
 #pragma once
 
+#include "calc/language.h"
 #include "calc/loopform.h"
 
 #include <array>
@@ -32,9 +33,9 @@ std::string OnOneLine(std::string text);
 
 // One field line: the label of the language (0 Italian, else English), the
 // field's text as it stands (on one line), and "\n".
-std::string ReportLine(const LoopForm &form, int language, const char *italian, const char *english, int id);
+std::string ReportLine(const LoopForm &form, Language language, const char *italian, const char *english, int id);
 
 // The whole report, read from the fields at the moment of the call.
-std::string BuildReport(const LoopForm &form, int language, const std::string &currentFile);
+std::string BuildReport(const LoopForm &form, Language language, const std::string &currentFile);
 
 } // namespace quadrix

@@ -25,8 +25,8 @@ class ReadingNotes : public ::testing::TestWithParam<NoteCase> {};
 TEST_P(ReadingNotes, MarkAndMessageInBothLanguages)
 {
     const NoteCase &c = GetParam();
-    const ReadingNote italian = NoteOnReading(c.id, c.text, 0);
-    const ReadingNote english = NoteOnReading(c.id, c.text, 1);
+    const ReadingNote italian = NoteOnReading(c.id, c.text, Language::Italian);
+    const ReadingNote english = NoteOnReading(c.id, c.text, Language::English);
     EXPECT_EQ(italian.kind, c.kind);
     EXPECT_EQ(english.kind, c.kind);
     EXPECT_EQ(italian.message, c.italian);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadingNotes, FieldsThatTakeNoTypingHaveNoNote)
 {
     for (int id : {IDC_WIRE_LENGTH, IDC_QMIN, IDC_CMAX_TOTAL}) {
-        const ReadingNote note = NoteOnReading(id, "abc", 0);
+        const ReadingNote note = NoteOnReading(id, "abc", Language::Italian);
         EXPECT_EQ(note.kind, MarkKind::None) << id;
         EXPECT_TRUE(note.message.empty()) << id;
     }
@@ -150,7 +150,7 @@ TEST(ReadingNotes, FieldsThatTakeNoTypingHaveNoNote)
 TEST(ReadingNotes, ALongPastedTextIsQuotedShort)
 {
     const std::string text = "5" + std::string(100000, 'x');
-    const ReadingNote note = NoteOnReading(IDC_EDGE, text, 1);
+    const ReadingNote note = NoteOnReading(IDC_EDGE, text, Language::English);
     EXPECT_EQ(note.kind, MarkKind::ReadAs);
     EXPECT_LT(note.message.size(), 100u);
 }

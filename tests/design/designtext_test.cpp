@@ -41,8 +41,8 @@ TEST(DesignText, RankingKeysRoundTrip)
         Ranking back = Ranking::SignalMid;
         EXPECT_TRUE(RankingFromKey(RankingKey(r), &back));
         EXPECT_EQ(back, r);
-        EXPECT_FALSE(RankingText(r, 0).empty());
-        EXPECT_NE(RankingText(r, 0), RankingText(r, 1));
+        EXPECT_FALSE(RankingText(r, Language::Italian).empty());
+        EXPECT_NE(RankingText(r, Language::Italian), RankingText(r, Language::English));
     }
     Ranking r = Ranking::SmallestEdge;
     EXPECT_FALSE(RankingFromKey("Signal", &r));

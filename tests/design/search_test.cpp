@@ -71,7 +71,7 @@ TEST_P(Coverage, EveryDesignCoversTheBandWithTheMargin)
     const Outcome o = Search(r);
     if (o.designs.empty()) {
         EXPECT_NE(o.shortfall, Shortfall::None);
-        EXPECT_FALSE(ShortfallText(o, r, 1).empty());
+        EXPECT_FALSE(ShortfallText(o, r, Language::English).empty());
         return;
     }
     EXPECT_EQ(o.shortfall, Shortfall::None);
@@ -119,7 +119,7 @@ TEST(Search, TooNarrowACapacitorIsRefusedBeforeAnyLoopIsFigured)
     const Outcome o = Search(r);
     EXPECT_EQ(o.shortfall, Shortfall::CapacitorRatio);
     EXPECT_EQ(o.evaluations, 0);
-    EXPECT_EQ(ShortfallText(o, r, 1),
+    EXPECT_EQ(ShortfallText(o, r, Language::English),
               "The capacitor's range 120–365 pF cannot cover 530–1700 kHz with the 3 % margin even with nothing "
               "in parallel: that needs a capacitance ratio of 11.6, the capacitor has 3.");
 }
@@ -131,7 +131,7 @@ TEST(Search, StrayCapacitanceAloneCanUseUpTheRange)
     const Outcome o = Search(r);
     EXPECT_TRUE(o.designs.empty());
     EXPECT_EQ(o.shortfall, Shortfall::Stray);
-    const std::string text = ShortfallText(o, r, 1);
+    const std::string text = ShortfallText(o, r, Language::English);
     EXPECT_EQ(text.rfind("The capacitor's range 7–150 pF cannot cover 2300–5060 kHz with the 3 % margin with "
                          "more than 25.1 pF in parallel, and the stray capacitance alone is 30 pF",
                          0),
@@ -151,8 +151,10 @@ TEST(Search, LimitsThatAdmitNoLoopAreNamed)
     const Outcome o = Search(r);
     EXPECT_TRUE(o.designs.empty());
     EXPECT_EQ(o.shortfall, Shortfall::Limits);
-    EXPECT_EQ(ShortfallText(o, r, 1).rfind("No loop within the limits (edge up to 10 cm, wire up to 5 m)", 0), 0u);
-    EXPECT_EQ(ShortfallText(o, r, 0).rfind("Nessun telaio entro i limiti (lato fino a 10 cm, filo fino a 5 m)", 0), 0u);
+    EXPECT_EQ(ShortfallText(o, r, Language::English)
+                  .rfind("No loop within the limits (edge up to 10 cm, wire up to 5 m)", 0), 0u);
+    EXPECT_EQ(ShortfallText(o, r, Language::Italian)
+                  .rfind("Nessun telaio entro i limiti (lato fino a 10 cm, filo fino a 5 m)", 0), 0u);
 }
 
 TEST(Search, RequestsThatCannotBeSearched)
@@ -180,7 +182,7 @@ TEST(Search, RequestsThatCannotBeSearched)
         const Outcome o = Search(r);
         EXPECT_EQ(o.shortfall, Shortfall::Invalid);
         EXPECT_EQ(o.invalid.rfind(c.starts, 0), 0u) << o.invalid;
-        EXPECT_EQ(ShortfallText(o, r, 1), o.invalid);
+        EXPECT_EQ(ShortfallText(o, r, Language::English), o.invalid);
     }
     EXPECT_EQ(CheckRequest(Make(530, 1700, 500, 12)), "");
 }

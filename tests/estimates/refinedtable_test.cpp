@@ -64,7 +64,7 @@ TEST(RefinedRows, ExampleAgainstTheModelsFigures)
 {
     const MemoryLoopForm form = test::ExampleForm();
     const physics::RefinedFigures figures = Figures();
-    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, 1);
+    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, Language::English);
 
     struct Case {
         std::string section, quantity;
@@ -118,7 +118,7 @@ TEST(RefinedRows, MissingFiguresAreDashes)
     CalcInductance(form);
     form.SetText(IDC_WINDING_CAP, "abc");     // no number at all
     form.SetText(IDC_WIRE_LENGTH, "  ");      // blanks only
-    for (const RefinedRow &row : BuildRefinedRows(form, nullptr, 0)) {
+    for (const RefinedRow &row : BuildRefinedRows(form, nullptr, Language::Italian)) {
         if (row.heading)
             continue;
         SCOPED_TRACE(row.quantity);
@@ -126,7 +126,7 @@ TEST(RefinedRows, MissingFiguresAreDashes)
         EXPECT_EQ(row.difference, kDash);
     }
     const physics::RefinedFigures figures = Figures();
-    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, 1);
+    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, Language::English);
     EXPECT_EQ(Row(rows, "", "Inductance").standard, "114.390");
     EXPECT_EQ(Row(rows, "", "Winding capacitance").standard, kDash);
     EXPECT_EQ(Row(rows, "", "Winding capacitance").difference, kDash);
@@ -145,7 +145,7 @@ TEST(RefinedRows, FiguresThatAreNotFiniteOrAZeroStandardGiveNoDifference)
     physics::RefinedFigures figures = Figures();
     figures.selfCapacitancePF = kNaN;
     figures.lowest.q = std::numeric_limits<double>::infinity();
-    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, 1);
+    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, Language::English);
     EXPECT_EQ(Row(rows, "", "Winding capacitance").refined, kDash);
     EXPECT_EQ(Row(rows, "", "Winding capacitance").difference, kDash);
     EXPECT_EQ(Row(rows, kLowest, "Total capacitance").refined, kDash);
@@ -160,16 +160,16 @@ TEST(RefinedRows, ItalianFace)
 {
     const MemoryLoopForm form = test::ExampleForm();
     const physics::RefinedFigures figures = Figures();
-    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, 0);
+    const std::vector<RefinedRow> rows = BuildRefinedRows(form, &figures, Language::Italian);
     EXPECT_EQ(rows.front().quantity, "Avvolgimento");
     EXPECT_EQ(Row(rows, "", "Induttanza").standard, "114.390");
     EXPECT_EQ(Row(rows, "", "Capacit\u00e0 avvolgimento").refined, "15.500");
     EXPECT_EQ(Row(rows, "Frequenza minima (capacit\u00e0 max)", "Fattore di merito Q").refined, "150.000");
     EXPECT_EQ(rows[1].quantity, "Induttanza");
     EXPECT_EQ(rows[1].unit, "\u00b5H");
-    EXPECT_STREQ(RefinedTextsFor(0).title, "Stime raffinate");
-    EXPECT_STREQ(RefinedTextsFor(1).title, "Refined estimates");
-    EXPECT_STREQ(RefinedTextsFor(7).refinedCurve, "Refined curve"); // any other value: English
+    EXPECT_STREQ(RefinedTextsFor(Language::Italian).title, "Stime raffinate");
+    EXPECT_STREQ(RefinedTextsFor(Language::English).title, "Refined estimates");
+    EXPECT_STREQ(RefinedTextsFor(LanguageOf(7)).refinedCurve, "Refined curve"); // any other value: English
 }
 
 TEST(RefinedFormats, FiguresAndDifferences)
@@ -221,26 +221,26 @@ TEST(RefinedNotes, SayWhatIsLeftOutAndWhereAFigureDoesNotHold)
             all += n + "\n";
         return all;
     };
-    const std::string en = joined(RefinedNotes(&figures, 1));
+    const std::string en = joined(RefinedNotes(&figures, Language::English));
     EXPECT_NE(en.find("upper bound"), std::string::npos);
     EXPECT_NE(en.find("capacitor"), std::string::npos);
     // The model's warnings, with their frequency, in the window's language.
     EXPECT_NE(en.find("At 2900 kHz the whole wire is 0.21 wavelength long"), std::string::npos);
     EXPECT_NE(en.find("The top of the range, 2900 kHz, is 78 % of the self-resonance"), std::string::npos);
     EXPECT_EQ(en.find("At 760 kHz"), std::string::npos);
-    const std::string it = joined(RefinedNotes(&figures, 0));
+    const std::string it = joined(RefinedNotes(&figures, Language::Italian));
     EXPECT_NE(it.find("limite superiore"), std::string::npos);
     EXPECT_NE(it.find("A 2900 kHz il filo intero \u00e8 lungo 0.21 lunghezze d'onda"), std::string::npos);
     EXPECT_NE(it.find("La cima della gamma, 2900 kHz, \u00e8 il 78 % dell'autorisonanza"), std::string::npos);
     EXPECT_EQ(it.find("wavelength"), std::string::npos);
 
-    EXPECT_EQ(RefinedNotes(nullptr, 1, physics::InputProblem::TurnsTouch).front(),
+    EXPECT_EQ(RefinedNotes(nullptr, Language::English, physics::InputProblem::TurnsTouch).front(),
               "The refined model cannot take these inputs. The turns touch: the spacing must be larger than "
               "the wire diameter.");
-    EXPECT_EQ(RefinedNotes(nullptr, 0, physics::InputProblem::TurnsTouch).front(),
+    EXPECT_EQ(RefinedNotes(nullptr, Language::Italian, physics::InputProblem::TurnsTouch).front(),
               "Il modello raffinato non si applica a questi dati. Le spire si toccano: la distanza tra le spire "
               "deve superare il diametro del filo.");
-    EXPECT_EQ(RefinedNotes(nullptr, 0).front(), "Il modello raffinato non si applica a questi dati.");
+    EXPECT_EQ(RefinedNotes(nullptr, Language::Italian).front(), "Il modello raffinato non si applica a questi dati.");
 }
 
 // Every reason the model gives has its sentence in both languages, and the
@@ -252,14 +252,14 @@ TEST(RefinedNotes, EveryReasonInBothLanguages)
                            InputProblem::WireDiameter, InputProblem::TurnsTouch, InputProblem::EdgeTooShort,
                            InputProblem::EdgeTooLong, InputProblem::EdgeOutOfRange, InputProblem::SpacingAboveEdge,
                            InputProblem::TurnsTooClose}) {
-        const std::string it = InputProblemText(p, 0);
-        const std::string en = InputProblemText(p, 1);
+        const std::string it = InputProblemText(p, Language::Italian);
+        const std::string en = InputProblemText(p, Language::English);
         EXPECT_FALSE(it.empty());
         EXPECT_EQ(en, physics::InputProblemText(p));
         EXPECT_NE(it, en);
     }
-    EXPECT_EQ(InputProblemText(InputProblem::None, 0), "");
-    EXPECT_EQ(InputProblemText(InputProblem::None, 1), "");
+    EXPECT_EQ(InputProblemText(InputProblem::None, Language::Italian), "");
+    EXPECT_EQ(InputProblemText(InputProblem::None, Language::English), "");
 }
 
 } // namespace

@@ -112,17 +112,17 @@ TEST(GraphDescription, NamesRangesEndsAndTheRefinedCurve)
     const MemoryLoopForm form = test::ExampleForm();
     const std::string fmin = form.GetText(IDC_FMIN);
     const std::string fmax = form.GetText(IDC_FMAX);
-    const std::string en = DescribeGraph(form, kPlot, 1, false);
+    const std::string en = DescribeGraph(form, kPlot, Language::English, false);
     EXPECT_NE(en.find("capacitance from 10.000 to 360.000 pF"), std::string::npos) << en;
     EXPECT_NE(en.find("frequency from " + fmin + " to " + fmax + " kHz"), std::string::npos) << en;
     EXPECT_NE(en.find("runs from " + fmax + " kHz at 10.000 pF to "), std::string::npos) << en;
     EXPECT_NE(en.find("No refined curve"), std::string::npos) << en;
-    EXPECT_NE(DescribeGraph(form, kPlot, 1, true).find("refined curve is shown"), std::string::npos);
+    EXPECT_NE(DescribeGraph(form, kPlot, Language::English, true).find("refined curve is shown"), std::string::npos);
 
-    const std::string it = DescribeGraph(form, kPlot, 0, true);
+    const std::string it = DescribeGraph(form, kPlot, Language::Italian, true);
     EXPECT_NE(it.find("capacità da 10.000 a 360.000 pF"), std::string::npos) << it;
     EXPECT_NE(it.find("curva raffinata"), std::string::npos) << it;
 
     MemoryLoopForm empty;
-    EXPECT_NE(DescribeGraph(empty, kPlot, 1, false).find("no curve"), std::string::npos);
+    EXPECT_NE(DescribeGraph(empty, kPlot, Language::English, false).find("no curve"), std::string::npos);
 }

@@ -373,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(view));
         view->setActiveAction(dlg->MenuAction(ID_LANG_ENGLISH));
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(dlg->Language(), 1);
+        QVERIFY(dlg->FaceLanguage() == Language::English);
         QCOMPARE(dlg->MenuBar()->actions().at(1)->text(), QStringLiteral("View"));
         // The popup outlived its own key press and is gone once the loop ran.
         QVERIFY(view);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(english));
         english->setActiveAction(dlg->MenuAction(ID_LANG_ITALIAN));
         QTest::keyClick(english, Qt::Key_Return);
-        QCOMPARE(dlg->Language(), 0);
+        QVERIFY(dlg->FaceLanguage() == Language::Italian);
         WaitIdle();
         QVERIFY(!english);
         QVERIFY(Checked(ID_LANG_ITALIAN));
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         QFETCH(QString, other);
         CHelpViewer viewer;
-        QVERIFY(viewer.Load(QStringLiteral(QUADRIX_HELP_DOCUMENT), language));
+        QVERIFY(viewer.Load(QStringLiteral(QUADRIX_HELP_DOCUMENT), LanguageOf(language)));
         QCOMPARE(viewer.windowTitle(), title);
         const QString text = viewer.Browser()->toPlainText();
         for (const char *value : {"114.390", "21.280", "3.000", "122.241", "1.918", "784.287", "677.632",
@@ -538,7 +538,7 @@ private Q_SLOTS:
         QFETCH(int, language);
         QFETCH(QString, html);
         QFETCH(QString, title);
-        const HelpSection section = SelectHelpSection(document, language);
+        const HelpSection section = SelectHelpSection(document, LanguageOf(language));
         QCOMPARE(section.html, html);
         QCOMPARE(section.title, title);
     }

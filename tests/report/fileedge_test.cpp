@@ -77,7 +77,7 @@ bool RunAs(uid_t user, const std::function<bool()> &work)
 class SaveEdge : public ::testing::Test {
 protected:
     TempDir dir;
-    const std::string report = ToFileBytes(BuildReport(test::ExampleForm(), 0, "loop.txt"));
+    const std::string report = ToFileBytes(BuildReport(test::ExampleForm(), Language::Italian, "loop.txt"));
     static bool Root() { return geteuid() == 0; }
 };
 
@@ -226,7 +226,7 @@ TEST_F(SaveEdge, AFileWithSeveralHardLinksKeepsThemAll)
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
     EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"loop.txt", "other.txt"}));
     // A shorter report leaves nothing of the longer old one behind.
-    const std::string shorter = ToFileBytes(BuildReport(MemoryLoopForm(), 0, ""));
+    const std::string shorter = ToFileBytes(BuildReport(MemoryLoopForm(), Language::Italian, ""));
     ASSERT_TRUE(SaveReportFile(path, shorter).ok());
     EXPECT_EQ(ReadBytes(dir.File("other.txt")), shorter);
 }
@@ -673,7 +673,7 @@ TEST(ReportLines, LineBreaksInFieldsAndNameBecomeBlanks)
     for (const Case &c : cases) {
         MemoryLoopForm form = test::ExampleForm(false);
         form.SetText(IDC_EDGE, c.edge);
-        const std::string bytes = ToFileBytes(BuildReport(form, 0, c.name));
+        const std::string bytes = ToFileBytes(BuildReport(form, Language::Italian, c.name));
         EXPECT_EQ(CountLf(bytes), kReportLines) << c.edge;
         EXPECT_NE(bytes.find("\r\n" + c.edgeLine + "\r\n"), std::string::npos) << c.edge;
         EXPECT_EQ(bytes.rfind("Trevalis Quadrix - Calcolo Antenne a Telaio - " + c.title + "\r\n\r\n", 0), 0u);
@@ -715,7 +715,7 @@ TEST(ReportLines, SaveThenOpenGivesTheSixInputsBack)
             expected[k] = integer ? std::to_string(whole) : std::to_string(whole) + "." + frac;
         }
         const std::string name = pick() + "r" + pick() + pick() + ".txt";
-        const int language = round % 2;
+        const Language language = LanguageOf(round % 2);
         const std::string path = dir.File("save.txt");
         ASSERT_TRUE(SaveReportFile(path, ToFileBytes(BuildReport(form, language, name))).ok());
         const std::string bytes = ReadBytes(path);

@@ -54,22 +54,22 @@ TEST(CodePage, EveryByteComesBackUnchanged)
 TEST(FileBytes, EmptyReportsByteForByte)
 {
     MemoryLoopForm form;
-    EXPECT_EQ(ToFileBytes(BuildReport(form, 0, "")), Golden("empty_it.txt"));
-    EXPECT_EQ(ToFileBytes(BuildReport(form, 1, "")), Golden("empty_en.txt"));
+    EXPECT_EQ(ToFileBytes(BuildReport(form, Language::Italian, "")), Golden("empty_it.txt"));
+    EXPECT_EQ(ToFileBytes(BuildReport(form, Language::English, "")), Golden("empty_en.txt"));
 }
 
 TEST(FileBytes, ExampleReportsByteForByte)
 {
     const MemoryLoopForm form = ExampleForm();
-    EXPECT_EQ(ToFileBytes(BuildReport(form, 0, "Quadrix.txt")), Golden("example_it.txt"));
-    EXPECT_EQ(ToFileBytes(BuildReport(form, 1, "Quadrix.txt")), Golden("example_en.txt"));
+    EXPECT_EQ(ToFileBytes(BuildReport(form, Language::Italian, "Quadrix.txt")), Golden("example_it.txt"));
+    EXPECT_EQ(ToFileBytes(BuildReport(form, Language::English, "Quadrix.txt")), Golden("example_en.txt"));
 }
 
 TEST(FileBytes, FieldTextsAndNameAreConvertedCrlfAfterEveryLine)
 {
     MemoryLoopForm form;
     form.SetText(IDC_FMIN, "\xE2\x82\xAC\xE4\xB8\xAD");
-    const std::string bytes = ToFileBytes(BuildReport(form, 0, "citt\xC3\xA0.txt"));
+    const std::string bytes = ToFileBytes(BuildReport(form, Language::Italian, "citt\xC3\xA0.txt"));
     EXPECT_EQ(bytes.rfind("Trevalis Quadrix - Calcolo Antenne a Telaio - citt\xE0.txt\r\n\r\n", 0), 0u);
     EXPECT_NE(bytes.find(": \x80?\r\n"), std::string::npos);
     std::size_t lf = 0;
@@ -125,7 +125,7 @@ TEST(FileErrors, SystemErrorsMapToCauses)
 class Save : public ::testing::Test {
 protected:
     TempDir dir;
-    const std::string report = ToFileBytes(BuildReport(ExampleForm(), 0, "loop.txt"));
+    const std::string report = ToFileBytes(BuildReport(ExampleForm(), Language::Italian, "loop.txt"));
 };
 
 TEST_F(Save, WritesANewFileWithTheUsualPermissions)

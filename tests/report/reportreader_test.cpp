@@ -74,7 +74,7 @@ std::string Join(const std::vector<std::string> &lines, const char *end = "\r\n"
 }
 
 // The stored lines of a report (without their CRLF).
-std::vector<std::string> StoredLines(const LoopForm &form, int language)
+std::vector<std::string> StoredLines(const LoopForm &form, Language language)
 {
     const std::string bytes = ToFileBytes(BuildReport(form, language, "loop.txt"));
     std::vector<std::string> lines;
@@ -93,7 +93,7 @@ std::vector<std::string> ReportWith(const std::string &turns, const std::string 
     form.SetText(IDC_EDGE, edge);
     form.SetText(IDC_CMAX, cmax);
     form.SetText(IDC_CMIN, cmin);
-    return StoredLines(form, 0);
+    return StoredLines(form, Language::Italian);
 }
 
 struct Loaded {
@@ -124,7 +124,7 @@ using Texts = std::vector<std::string>;
 
 TEST(Reader, RoundTripsBothLanguagesAndLineEnds)
 {
-    for (int language : {0, 1}) {
+    for (Language language : {Language::Italian, Language::English}) {
         for (const char *end : {"\r\n", "\n"}) {
             const Loaded loaded = Load(Join(StoredLines(ExampleForm(true), language), end));
             EXPECT_EQ(loaded.result.outcome, ReadResult::Outcome::Loaded) << loaded.message;
@@ -215,7 +215,7 @@ TEST(Reader, EveryMessageWithItsLineAndText)
     shortLabel[4] = "Spaziatura spire [mm] : 5";
     std::vector<std::string> colonMoved = full;
     colonMoved[13] = "Capacit\xE0 massima           [pF]  : 360";
-    std::vector<std::string> english = StoredLines(ExampleForm(false), 1);
+    std::vector<std::string> english = StoredLines(ExampleForm(false), Language::English);
     english[24] = "Lowest capacitance               [pF]  ; 10";
     std::vector<std::string> noCmin = ReportWith("7", "76", "360", "");
     std::vector<std::string> tooBig = ReportWith("2147483648", "76", "360", "10");
@@ -368,7 +368,7 @@ protected:
 TEST_F(ReaderFile, ReadsAStoredReport)
 {
     const std::string path = dir.File("loop.txt");
-    ASSERT_TRUE(SaveReportFile(path, ToFileBytes(BuildReport(ExampleForm(true), 1, "loop.txt"))).ok());
+    ASSERT_TRUE(SaveReportFile(path, ToFileBytes(BuildReport(ExampleForm(true), Language::English, "loop.txt"))).ok());
     const ReadResult result = LoadFile(path);
     EXPECT_EQ(result.outcome, ReadResult::Outcome::Loaded) << ReaderMessage(result, path);
     EXPECT_EQ(Inputs(form), (Texts{"7", "76.000", "5.000", "0.500", "360", "10"}));
@@ -417,7 +417,7 @@ TEST_F(ReaderFile, AFileWithoutReadPermission)
 TEST_F(ReaderFile, AGigabyteFileIsReadOnlyToLineTwentyFive)
 {
     const std::string path = dir.File("huge.txt");
-    test::WriteBytes(path, ToFileBytes(BuildReport(ExampleForm(true), 0, "huge.txt")));
+    test::WriteBytes(path, ToFileBytes(BuildReport(ExampleForm(true), Language::Italian, "huge.txt")));
     ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0); // the rest is a hole of zeros
     const long before = test::PeakKiB();
     const auto start = std::chrono::steady_clock::now();

@@ -35,11 +35,11 @@ std::vector<std::string> Lines(const std::string &report)
 TEST(ReportLabels, GeometryHoldsForEveryRow)
 {
     for (const ReportRow &row : kReportRows) {
-        for (int language : {0, 1}) {
-            std::string label = language == 0 ? row.italian : row.english;
+        for (Language language : {Language::Italian, Language::English}) {
+            std::string label = Lang(language, row.italian, row.english);
             if (label[0] == '\n')
                 label.erase(0, 1);
-            const std::size_t width = language == 0 ? 34 : 40;
+            const std::size_t width = language == Language::Italian ? 34 : 40;
             ASSERT_EQ(Columns(label), width) << label;
             // ":" and the blanks around it, counted in characters.
             EXPECT_EQ(label.substr(label.size() - 3), " : ") << label;
@@ -54,7 +54,7 @@ TEST(ReportLabels, GeometryHoldsForEveryRow)
 TEST(Report, EmptyItalianFormIs34Lines)
 {
     MemoryLoopForm form;
-    const std::string report = BuildReport(form, 0, "");
+    const std::string report = BuildReport(form, Language::Italian, "");
     const std::vector<std::string> lines = Lines(report);
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0], "Trevalis Quadrix - Calcolo Antenne a Telaio - ");
@@ -71,14 +71,14 @@ TEST(Report, EnglishFaceKeepsTheTitleAndPositions)
 {
     MemoryLoopForm form;
     form.SetText(IDC_CMIN, "10");
-    const std::vector<std::string> lines = Lines(BuildReport(form, 1, "loop.txt"));
+    const std::vector<std::string> lines = Lines(BuildReport(form, Language::English, "loop.txt"));
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0], "Trevalis Quadrix - Calcolo Antenne a Telaio - loop.txt");
     EXPECT_EQ(lines[2], "Number of turns                       : ");
     EXPECT_EQ(lines[24], "Lowest capacitance               [pF] : 10");
     EXPECT_EQ(lines[33], "Q factor (real)                       : ");
     // Any language value other than 0 is English.
-    EXPECT_EQ(BuildReport(form, 7, "loop.txt"), BuildReport(form, 1, "loop.txt"));
+    EXPECT_EQ(BuildReport(form, LanguageOf(7), "loop.txt"), BuildReport(form, Language::English, "loop.txt"));
 }
 
 TEST(Report, FieldTextsAreCopiedAsTyped)
@@ -86,7 +86,7 @@ TEST(Report, FieldTextsAreCopiedAsTyped)
     MemoryLoopForm form;
     form.SetText(IDC_TURNS, "  seven <b>&amp; ");
     form.SetText(IDC_QMAX_REAL, "484.911");
-    const std::vector<std::string> lines = Lines(BuildReport(form, 0, ""));
+    const std::vector<std::string> lines = Lines(BuildReport(form, Language::Italian, ""));
     EXPECT_EQ(lines[2], "Numero Spire                    :   seven <b>&amp; ");
     EXPECT_EQ(lines[33], "Fattore di merito reale      Q  : 484.911");
 }

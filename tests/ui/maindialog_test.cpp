@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(Caption(IDC_LABEL_WLMAX), QStringLiteral("Lung. d'onda  [m]"));
 
         dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
-        QCOMPARE(dlg->Language(), 1);
+        QVERIFY(dlg->FaceLanguage() == Language::English);
         for (const CaptionRow &row : kCaptionTable)
             QCOMPARE(Caption(row.id), QString::fromUtf8(row.english));
         QCOMPARE(MenuTexts(), QStringList({"&File", "Open...", "Save...", "Print...", "-", "Exit", "View", "Graph",

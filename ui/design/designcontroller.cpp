@@ -13,7 +13,7 @@
 namespace quadrix
 {
 
-DesignController::DesignController(QWidget *owner, int language, UseHandler use, std::function<void()> help)
+DesignController::DesignController(QWidget *owner, Language language, UseHandler use, std::function<void()> help)
     : QObject(owner), m_owner(owner), m_language(language), m_use(std::move(use)), m_help(std::move(help))
 {
 }
@@ -52,7 +52,7 @@ void DesignController::Show()
     m_window->activateWindow();
 }
 
-void DesignController::SetLanguage(int language)
+void DesignController::SetLanguage(Language language)
 {
     m_language = language;
     if (m_window)

@@ -10,6 +10,7 @@
 // end the ranked designs (or the nearest and the reason) replace the rows.
 #pragma once
 
+#include "calc/language.h"
 #include "design/search.h"
 
 #include <QObject>
@@ -32,12 +33,12 @@ class DesignController : public QObject
 public:
     using UseHandler = std::function<void(const std::vector<std::string> &inputTexts)>;
 
-    DesignController(QWidget *owner, int language, UseHandler use, std::function<void()> help);
+    DesignController(QWidget *owner, Language language, UseHandler use, std::function<void()> help);
     ~DesignController() override;
 
     // Shows the window (made on first use), raised and active.
     void Show();
-    void SetLanguage(int language);
+    void SetLanguage(Language language);
     CDesignDlg *Window() const;
     bool Running() const { return m_worker.joinable() && !m_finished; }
 
@@ -53,7 +54,7 @@ private:
     QString RankingNote() const;
 
     QWidget *m_owner;
-    int m_language;
+    Language m_language;
     UseHandler m_use;
     std::function<void()> m_help;
     QPointer<CDesignDlg> m_window;

@@ -206,7 +206,7 @@ CDesignDlg::CDesignDlg(QWidget *parent) : QDialog(parent)
     resize(1180, 600);
 }
 
-void CDesignDlg::SetLanguage(int language)
+void CDesignDlg::SetLanguage(Language language)
 {
     m_language = language;
     Retranslate();
@@ -214,7 +214,7 @@ void CDesignDlg::SetLanguage(int language)
 
 void CDesignDlg::Retranslate()
 {
-    const int l = m_language;
+    const Language l = m_language;
     setWindowTitle(Text(Lang(l, "Progetto da banda", "Design from a band")));
     for (int i = 0; i < kInputCount; ++i) {
         const QString label = Text(Lang(l, kInputRows[i].italian, kInputRows[i].english));

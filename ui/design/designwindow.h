@@ -5,6 +5,7 @@
 // what it is given. Closing it only hides it.
 #pragma once
 
+#include "calc/language.h"
 #include "design/search.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ class CDesignDlg : public QDialog
 public:
     explicit CDesignDlg(QWidget *parent);
 
-    void SetLanguage(int language);
+    void SetLanguage(Language language);
     // The request the inputs describe; the problem in *why (the face's
     // language) when they do not describe one.
     std::optional<design::Request> ReadRequest(QString *why) const;
@@ -69,7 +70,7 @@ protected:
 private:
     void Retranslate();
 
-    int m_language = 0;
+    Language m_language = Language::Italian;
     QLineEdit *m_inputs[kInputCount];
     QLabel *m_labels[kInputCount + 3];
     QListWidget *m_wires;

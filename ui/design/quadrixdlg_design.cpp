@@ -18,7 +18,7 @@ void CQuadrixDlg::OnViewDesign()
 {
     if (!m_design)
         m_design = new DesignController(
-            this, m_nLanguage, [this](const std::vector<std::string> &texts) { UseDesign(texts); },
+            this, FaceLanguage(), [this](const std::vector<std::string> &texts) { UseDesign(texts); },
             [this] { OnCommand(ID_HELP); });
     m_design->Show();
 }

@@ -105,12 +105,12 @@ void CQuadrixDlg::ShowMarkReadout(int x, int y, const std::string &text)
 
 std::string CQuadrixDlg::GraphDescription(const GraphRect &P) const
 {
-    return DescribeGraph(m_form, P, m_nLanguage, m_bRefinedCurve);
+    return DescribeGraph(m_form, P, FaceLanguage(), m_bRefinedCurve);
 }
 
 std::string CQuadrixDlg::GraphReadoutHint() const
 {
-    return Lang(m_nLanguage, "Lettura del grafico: frecce, Home e Fine lungo la curva",
+    return Lang(FaceLanguage(), "Lettura del grafico: frecce, Home e Fine lungo la curva",
                 "Graph readout: arrow keys, Home and End along the curve");
 }
 
@@ -123,7 +123,7 @@ QMenu *CQuadrixDlg::MakeGraphContextMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("graphMenu"));
     const auto add = [this, menu](const char *italian, const char *english, void (CQuadrixDlg::*command)()) {
-        QAction *action = menu->addAction(QString::fromUtf8(Lang(m_nLanguage, italian, english)));
+        QAction *action = menu->addAction(QString::fromUtf8(Lang(FaceLanguage(), italian, english)));
         // Run once the menu has closed, outside its own event handling.
         connect(action, &QAction::triggered, this, command, Qt::QueuedConnection);
         return action;
@@ -176,7 +176,7 @@ void CQuadrixDlg::OnGraphSavePicture()
         return;
     const std::optional<FileChoice> choice = m_platform.ChooseFile(
         m_graph.Window(),
-        SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
+        SaveDialog(QString::fromUtf8(Lang(FaceLanguage(), "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
                                           "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||")),
                    QStringLiteral("png"), QStringLiteral("Quadrix")));
     if (!choice || !m_graph.IsWindow())
@@ -196,7 +196,7 @@ void CQuadrixDlg::OnGraphExportData()
 {
     const std::optional<FileChoice> choice = m_platform.ChooseFile(
         m_graph.Window(),
-        SaveDialog(QString::fromUtf8(Lang(m_nLanguage, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
+        SaveDialog(QString::fromUtf8(Lang(FaceLanguage(), "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
                                           "CSV data (*.csv)|*.csv|All files (*.*)|*.*||")),
                    QStringLiteral("csv"), QStringLiteral("Quadrix")));
     if (!choice)

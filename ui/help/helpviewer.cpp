@@ -24,11 +24,11 @@ constexpr qint64 kMaxHelpBytes = 4 * 1024 * 1024;
 
 const QSize CHelpViewer::kWantedSize(680, 720);
 
-HelpSection SelectHelpSection(const QString &document, int language)
+HelpSection SelectHelpSection(const QString &document, Language language)
 {
     static const QRegularExpression begin(QStringLiteral("<!--\\s*BEGIN LANGUAGE (\\w+)(?::([^>]*?))?\\s*-->"));
     static const QRegularExpression end(QStringLiteral("<!--\\s*END LANGUAGE (\\w+)\\s*-->"));
-    const QString wanted = language == 0 ? QStringLiteral("it") : QStringLiteral("en");
+    const QString wanted = language == Language::Italian ? QStringLiteral("it") : QStringLiteral("en");
 
     qsizetype firstBegin = -1;
     qsizetype lastEnd = -1;
@@ -97,7 +97,7 @@ void CHelpViewer::PlaceNear(const QWidget *near)
                       size));
 }
 
-bool CHelpViewer::Load(const QString &path, int language)
+bool CHelpViewer::Load(const QString &path, Language language)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHelpBytes)

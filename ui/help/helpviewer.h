@@ -10,6 +10,8 @@
 // and the tail. A document without sections is shown whole.
 #pragma once
 
+#include "calc/language.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QSize>
@@ -24,8 +26,8 @@ struct HelpSection {
     QString title; // the section's title, empty when it has none
 };
 
-// The part of a help document for a language (0 Italian, else English).
-HelpSection SelectHelpSection(const QString &document, int language);
+// The part of a help document for a language.
+HelpSection SelectHelpSection(const QString &document, Language language);
 
 // The first size of the viewer: the size it asks for, within nine tenths of
 // the screen area it opens on.
@@ -40,9 +42,9 @@ public:
 
     // Shows the document of a help file in a language; false (and nothing
     // changed) when the file cannot be read.
-    bool Load(const QString &path, int language = 0);
+    bool Load(const QString &path, Language language = Language::Italian);
     QString Path() const { return m_path; }
-    int Language() const { return m_language; }
+    Language ShownLanguage() const { return m_language; }
     QTextBrowser *Browser() const { return m_browser; }
 
     // Sizes and centres the window on the screen of near (or the primary
@@ -52,7 +54,7 @@ public:
 private:
     QTextBrowser *m_browser = nullptr;
     QString m_path;
-    int m_language = 0;
+    Language m_language = Language::Italian;
 };
 
 } // namespace quadrix

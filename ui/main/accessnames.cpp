@@ -63,7 +63,7 @@ std::string Squeeze(const std::string &text)
 
 } // namespace
 
-std::string FieldAccessibleName(int id, int language)
+std::string FieldAccessibleName(int id, Language language)
 {
     for (const FieldPlace &place : kPlaces) {
         if (place.field != id)
@@ -89,7 +89,7 @@ std::string FieldAccessibleName(int id, int language)
     return {};
 }
 
-const char *ButtonAccessibleName(int id, int language)
+const char *ButtonAccessibleName(int id, Language language)
 {
     switch (id) {
     case IDC_FL_TO_CMAX:

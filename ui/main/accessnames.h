@@ -5,16 +5,18 @@
 // captions of the language switch; no toolkit.
 #pragma once
 
+#include "calc/language.h"
+
 #include <string>
 
 namespace quadrix {
 
 // The accessible name of a value field (UTF-8); empty for any other number.
-std::string FieldAccessibleName(int id, int language);
+std::string FieldAccessibleName(int id, Language language);
 
 // The accessible name of a button whose caption says little by itself
 // ("FL  -->"); nullptr for a button whose caption is its name.
-const char *ButtonAccessibleName(int id, int language);
+const char *ButtonAccessibleName(int id, Language language);
 
 // The caption that labels a field for screen readers (its buddy): the row's
 // caption labels the row's first field, which is the only one or the

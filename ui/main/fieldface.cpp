@@ -22,7 +22,7 @@ const QColor FieldFace::kStaleText(77, 77, 77);
 
 namespace {
 
-const char *ButtonOf(Calculation calculation, int language)
+const char *ButtonOf(Calculation calculation, Language language)
 {
     const int id = calculation == Calculation::Coil     ? IDC_CALC_INDUCTANCE
                    : calculation == Calculation::LowEnd ? IDC_CALC_FMIN
@@ -43,7 +43,7 @@ QString PlainToolTip(const QString &text)
 
 FieldFace::FieldFace(WidgetLoopForm &form) : m_form(form) {}
 
-void FieldFace::Start(int language)
+void FieldFace::Start(Language language)
 {
     m_language = language;
     for (const FieldInfo &field : kFields) {
@@ -57,7 +57,7 @@ void FieldFace::Start(int language)
         Refresh(field.id);
 }
 
-void FieldFace::SetLanguage(int language)
+void FieldFace::SetLanguage(Language language)
 {
     if (language == m_language)
         return;

@@ -10,6 +10,7 @@
 // only applies them to the widgets. Nothing here changes a field's text.
 #pragma once
 
+#include "calc/language.h"
 #include "calc/readingnote.h"
 #include "calc/staleness.h"
 
@@ -35,9 +36,9 @@ public:
 
     // Takes the widgets' present look as their plain look and observes
     // every field once.
-    void Start(int language);
+    void Start(Language language);
     // Writes every message again in the language.
-    void SetLanguage(int language);
+    void SetLanguage(Language language);
     // After a write or an edit of a field.
     void FieldWritten(int id);
     // After a calculation's button ran it; after the report reader's reset.
@@ -64,7 +65,7 @@ private:
 
     WidgetLoopForm &m_form;
     StaleTracker m_tracker;
-    int m_language = 0;
+    Language m_language = Language::Italian;
     std::map<int, ReadingNote> m_notes;
     std::map<int, Applied> m_applied;
     std::map<int, QPalette> m_plain;

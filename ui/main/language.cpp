@@ -56,7 +56,7 @@ const std::array<MenuRow, 18> kMenuTable{{
     {2, ID_APP_ABOUT, "Informazioni...", "Info..."},
 }};
 
-const char *CaptionOf(int id, int language)
+const char *CaptionOf(int id, Language language)
 {
     for (const CaptionRow &row : kCaptionTable)
         if (row.id == id)

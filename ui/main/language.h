@@ -2,6 +2,8 @@
 // The two faces of the main dialog: captions and menus in Italian and English.
 #pragma once
 
+#include "calc/language.h"
+
 #include <array>
 
 namespace quadrix {
@@ -22,12 +24,6 @@ enum CommandId : int {
     ID_VIEW_DESIGN = 32780,
 };
 
-// Picks the Italian text for language 0 and the English one otherwise.
-inline const char *Lang(int language, const char *italian, const char *english)
-{
-    return language == 0 ? italian : english;
-}
-
 struct CaptionRow {
     int id;
     const char *italian; // UTF-8
@@ -39,7 +35,7 @@ extern const std::array<CaptionRow, 27> kCaptionTable;
 
 // The caption of control id in the language, from the table above; an empty
 // text for a control the table does not hold.
-const char *CaptionOf(int id, int language);
+const char *CaptionOf(int id, Language language);
 
 struct MenuRow {
     int popup;           // index of the popup on the menu bar

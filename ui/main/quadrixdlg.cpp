@@ -71,10 +71,10 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
         const DefaultFontStandIn standIn(font());
         CreateControls();
     }
-    SetLanguageMenu(0);
+    SetLanguageMenu(Language::Italian);
     // Qt's own texts (file and print dialogs, buttons, an edit field's menu)
     // speak the face's language.
-    SetQtTextsLanguage(0);
+    SetQtTextsLanguage(Language::Italian);
     CreateShortcuts();
 
     const int width = DluToPixelsX(kMainWidthDlu);
@@ -85,7 +85,7 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
     setFixedSize(width, height + menuHeight);
 
     m_form.SetChangeHandler([this](int id) { OnFieldChanged(m_form, id); });
-    m_face.Start(m_nLanguage);
+    m_face.Start(FaceLanguage());
     m_form.SetWriteObserver([this](int id) { m_face.FieldWritten(id); });
     UpdateAccessibleNames();
     setWindowIcon(AppIcon());

@@ -56,7 +56,8 @@ public:
     QMenuBar *MenuBar() const { return m_menuBar; }
     // The menu item of a command in the current menu, or nullptr.
     QAction *MenuAction(int command) const;
-    int Language() const { return m_nLanguage; }
+    // The face's language; the dialog keeps it as the number m_nLanguage.
+    Language FaceLanguage() const { return LanguageOf(m_nLanguage); }
     QString CurrentFile() const { return m_strCurrentFile; }
     // Pixels of a horizontal and a vertical length in dialog units.
     int DluToPixelsX(int dlu) const;
@@ -144,8 +145,8 @@ public:
     void AddFileShortcuts(QWidget *window);
 
 private:
-    void SetLanguageMenu(int language);
-    void SetLanguage(int language);
+    void SetLanguageMenu(Language language);
+    void SetLanguage(Language language);
     void UpdateAccessibleNames();
     void SetCaption();
 

@@ -53,7 +53,7 @@ void CQuadrixDlg::OnFileSaveAs()
 
 std::string CQuadrixDlg::BuildReport() const
 {
-    return quadrix::BuildReport(m_form, m_nLanguage, m_strCurrentFile.toStdString());
+    return quadrix::BuildReport(m_form, FaceLanguage(), m_strCurrentFile.toStdString());
 }
 
 void CQuadrixDlg::LoadReport(const QString &path)

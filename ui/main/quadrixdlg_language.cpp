@@ -25,22 +25,22 @@ QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
-void CQuadrixDlg::OnLangItalian() { SetLanguage(0); }
+void CQuadrixDlg::OnLangItalian() { SetLanguage(Language::Italian); }
 
-void CQuadrixDlg::OnLangEnglish() { SetLanguage(1); }
+void CQuadrixDlg::OnLangEnglish() { SetLanguage(Language::English); }
 
-void CQuadrixDlg::SetLanguage(int language)
+void CQuadrixDlg::SetLanguage(Language language)
 {
     SetLanguageMenu(language);
-    m_nLanguage = language;
+    m_nLanguage = language == Language::Italian ? 0 : 1;
     if (m_design)
         m_design->SetLanguage(language);
     UpdateCaptions();
     // Beyond the captions: what the fields tell, what a screen reader hears,
     // Qt's own texts and an open help document follow the face.
-    m_face.SetLanguage(m_nLanguage);
+    m_face.SetLanguage(language);
     UpdateAccessibleNames();
-    SetQtTextsLanguage(m_nLanguage);
+    SetQtTextsLanguage(language);
     ReloadHelpViewer();
     ShowRefinedFigures();
     m_graph.UpdateAccessibleTexts();
@@ -50,13 +50,13 @@ void CQuadrixDlg::UpdateAccessibleNames()
 {
     for (const FieldInfo &field : kFields)
         if (QWidget *widget = m_form.Widget(field.id))
-            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field.id, m_nLanguage)));
+            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field.id, FaceLanguage())));
     for (int id : {IDC_FL_TO_CMAX, IDC_FL_TO_CMIN, IDC_FC_TO_L})
         if (QWidget *button = Control(id))
-            button->setAccessibleName(QString::fromUtf8(ButtonAccessibleName(id, m_nLanguage)));
+            button->setAccessibleName(QString::fromUtf8(ButtonAccessibleName(id, FaceLanguage())));
 }
 
-void CQuadrixDlg::SetLanguageMenu(int language)
+void CQuadrixDlg::SetLanguageMenu(Language language)
 {
     // The old popups go with their owner; the new ones get a new owner, so
     // exactly one menu is alive after any number of switches.
@@ -108,7 +108,7 @@ void CQuadrixDlg::SetLanguageMenu(int language)
 
 void CQuadrixDlg::SetDlgItemTextLang(int id, const char *italian, const char *english)
 {
-    const QString text = Text(Lang(m_nLanguage, italian, english));
+    const QString text = Text(Lang(FaceLanguage(), italian, english));
     QWidget *widget = Control(id);
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setText(text);

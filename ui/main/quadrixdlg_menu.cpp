@@ -48,14 +48,15 @@ void CQuadrixDlg::ShowHelpFile(const QString &path)
     if (!viewer) {
         viewer = new CHelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
-        if (!viewer->Load(path, m_nLanguage)) {
+        if (!viewer->Load(path, FaceLanguage())) {
             delete viewer;
             return;
         }
         QWidget *asking = QApplication::activeModalWidget();
         viewer->PlaceNear(asking ? asking : this);
         m_helpViewer = viewer;
-    } else if ((viewer->Path() != path || viewer->Language() != m_nLanguage) && !viewer->Load(path, m_nLanguage)) {
+    } else if ((viewer->Path() != path || viewer->ShownLanguage() != FaceLanguage()) &&
+               !viewer->Load(path, FaceLanguage())) {
         return;
     }
     viewer->show();
@@ -67,8 +68,8 @@ void CQuadrixDlg::ReloadHelpViewer()
 {
     // An open help document follows the face's language.
     auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
-    if (viewer && viewer->Language() != m_nLanguage)
-        viewer->Load(viewer->Path(), m_nLanguage);
+    if (viewer && viewer->ShownLanguage() != FaceLanguage())
+        viewer->Load(viewer->Path(), FaceLanguage());
 }
 
 void CQuadrixDlg::OnAppAbout()
@@ -77,9 +78,9 @@ void CQuadrixDlg::OnAppAbout()
         m_platform, this, [this](int dlu) { return DluToPixelsX(dlu); },
         [this](int dlu) { return DluToPixelsY(dlu); });
     about.SetHelpHandler([this] { OnCommand(ID_HELP); });
-    about.SetAccessibleNames(QString::fromUtf8(Lang(m_nLanguage, "Informazioni su Quadrix", "About Quadrix")),
-                             QString::fromUtf8(Lang(m_nLanguage, "Icona di Quadrix", "Quadrix icon")),
-                             QString::fromUtf8(Lang(m_nLanguage, "Icona del sito web", "Web site icon")));
+    about.SetAccessibleNames(QString::fromUtf8(Lang(FaceLanguage(), "Informazioni su Quadrix", "About Quadrix")),
+                             QString::fromUtf8(Lang(FaceLanguage(), "Icona di Quadrix", "Quadrix icon")),
+                             QString::fromUtf8(Lang(FaceLanguage(), "Icona del sito web", "Web site icon")));
     // Modal to the main dialog only, so that the help viewer, a window of its
     // own, takes input while the box runs.
     about.setWindowModality(Qt::WindowModal);

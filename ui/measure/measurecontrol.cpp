@@ -46,7 +46,7 @@ void MeasureControl::Attach(CRefinedDlg *window)
     UpdatePanel();
 }
 
-void MeasureControl::SetLanguage(int language)
+void MeasureControl::SetLanguage(Language language)
 {
     if (m_language == language)
         return;

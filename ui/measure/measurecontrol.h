@@ -9,6 +9,7 @@
 //   (background) -> ready -> the dialog shows the rows and repaints the graph
 #pragma once
 
+#include "calc/language.h"
 #include "estimates/circuittable.h"
 #include "graph/canvas.h"
 #include "ui/measure/circuitpanel.h"
@@ -41,7 +42,7 @@ public:
     void Attach(CRefinedDlg *window);
     CCircuitPanel *Panel() const { return m_panel.data(); }
 
-    void SetLanguage(int language);
+    void SetLanguage(Language language);
     // The loop's inputs changed (or not): figures for them and the panel's
     // circuit are computed when they are not there yet.
     void Request(const std::optional<physics::RefinedInputs> &inputs);
@@ -77,7 +78,7 @@ private:
     Platform &m_platform;
     std::function<void()> m_ready;
     QPointer<CCircuitPanel> m_panel;
-    int m_language = 0;
+    Language m_language = Language::Italian;
     std::optional<physics::RefinedInputs> m_inputs;
 
     // The open measurement.

@@ -89,13 +89,13 @@ void CQuadrixDlg::ShowRefinedFigures()
     physics::InputProblem why = physics::InputProblem::None;
     if (!figures && !computing)
         physics::ReadRefinedInputs(m_form, &why);
-    std::vector<RefinedRow> rows = BuildRefinedRows(m_form, figures, m_nLanguage);
-    std::vector<std::string> notes = RefinedNotes(figures, m_nLanguage, why);
+    std::vector<RefinedRow> rows = BuildRefinedRows(m_form, figures, FaceLanguage());
+    std::vector<std::string> notes = RefinedNotes(figures, FaceLanguage(), why);
     if (m_measure) {
-        m_measure->SetLanguage(m_nLanguage);
+        m_measure->SetLanguage(FaceLanguage());
         m_measure->AppendTo(rows, notes);
     }
-    window->Show(rows, notes, RefinedTextsFor(m_nLanguage), computing || (m_measure && m_measure->Busy()));
+    window->Show(rows, notes, RefinedTextsFor(FaceLanguage()), computing || (m_measure && m_measure->Busy()));
 }
 
 void CQuadrixDlg::SetRefinedCurve(bool on)
@@ -113,7 +113,7 @@ void CQuadrixDlg::SetRefinedCurve(bool on)
 void CQuadrixDlg::AddRefinedCurveItem(QMenu *menu)
 {
     menu->addSeparator();
-    QAction *item = menu->addAction(Text(RefinedTextsFor(m_nLanguage).refinedCurve));
+    QAction *item = menu->addAction(Text(RefinedTextsFor(FaceLanguage()).refinedCurve));
     item->setObjectName(QStringLiteral("refinedCurve"));
     item->setCheckable(true);
     item->setChecked(m_bRefinedCurve);
@@ -147,14 +147,14 @@ void CQuadrixDlg::DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P) co
 
 void CQuadrixDlg::OnExportNec()
 {
-    const RefinedTexts &texts = RefinedTextsFor(m_nLanguage);
+    const RefinedTexts &texts = RefinedTextsFor(FaceLanguage());
     QWidget *owner = m_refinedDlg && m_refinedDlg->isVisible() ? static_cast<QWidget *>(m_refinedDlg.data()) : this;
     physics::InputProblem why = physics::InputProblem::None;
     const std::optional<physics::RefinedInputs> inputs = physics::ReadRefinedInputs(m_form, &why);
     // A loop whose numbers do not fit a deck's cards gets none either.
     const std::string deck = inputs ? physics::NecDeck(*inputs) : std::string();
     if (deck.empty()) {
-        const std::vector<std::string> notes = RefinedNotes(nullptr, m_nLanguage, why);
+        const std::vector<std::string> notes = RefinedNotes(nullptr, FaceLanguage(), why);
         m_platform.MessageBox(owner, QString::fromStdString(notes.front()), MessageIcon::Warning);
         return;
     }

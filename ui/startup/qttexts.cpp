@@ -29,9 +29,9 @@ bool g_installed = false;
 
 QString QtTranslationsPath() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
-bool SetQtTextsLanguage(int language)
+bool SetQtTextsLanguage(Language language)
 {
-    if (language != 0) {
+    if (language != Language::Italian) {
         // Nothing Italian is loaded for an English face.
         if (g_installed)
             QCoreApplication::removeTranslator(ItalianQt());

@@ -5,13 +5,15 @@
 // face. English is Qt's own language.
 #pragma once
 
+#include "calc/language.h"
+
 #include <QString>
 
 namespace quadrix {
 
 // 0: Italian, any other value: English. Returns false when the Italian
 // translation of Qt is not installed (Qt then speaks English).
-bool SetQtTextsLanguage(int language);
+bool SetQtTextsLanguage(Language language);
 
 // The folder where Qt's translations are looked for.
 QString QtTranslationsPath();
