@@ -3,8 +3,9 @@
 // with y growing downwards.
 //
 // The tuning-curve drawing and the font fitting speak only to this interface.
-// QtCanvas paints with a QPainter; RecordingCanvas writes every call down so
-// tests can check exact pixel positions.
+// QtCanvas paints with a QPainter; the tests' RecordingCanvas
+// (tests/support) writes every call down so they can check exact pixel
+// positions.
 //
 // Pens and fonts are values: Pen()/Font() report what is selected now and
 // SetPen()/SetFont() select another one, so a caller that wants to leave the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph as a picture of a whole client area: for the window's copy and
 // save commands and for quadrix-cli. Every picture is painted by DrawGraph,
-// the code that paints the window, through a canvas of its kind: QtCanvas on
-// an image, SvgCanvas on an SVG document (graphsvg.h).
+// the code that paints the window, through a QtCanvas on an image or on an
+// SVG document (graphsvg.h).
 #pragma once
 
 #include "graph/canvas.h"

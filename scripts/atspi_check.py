@@ -249,16 +249,24 @@ def press(name):
     return wait_for(check, "press %r" % name)
 
 
+def only_table(window):
+    """The one table of the one window titled window, or None and what is wrong."""
+    nodes = app_nodes() or []
+    windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == window]
+    if len(windows) != 1:
+        return None, ["%d windows titled %r, not 1" % (len(windows), window)]
+    tables = [n for n, _ in walk(windows[0]) if n.getRoleName() == "table"]
+    if len(tables) != 1:
+        return None, ["%d tables in %r, not 1" % (len(tables), window)]
+    return tables[0], []
+
+
 def check_cell(window, row, column, expected):
     def check(_):
-        nodes = app_nodes() or []
-        windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == window]
-        if len(windows) != 1:
-            return ["%d windows titled %r, not 1" % (len(windows), window)]
-        tables = [n for n, _ in walk(windows[0]) if n.getRoleName() == "table"]
-        if len(tables) != 1:
-            return ["%d tables in %r, not 1" % (len(tables), window)]
-        table = tables[0].queryTable()
+        node, problems = only_table(window)
+        if node is None:
+            return problems
+        table = node.queryTable()
         headers = [table.getColumnDescription(c) for c in range(table.nColumns)]
         if column not in headers:
             return ["no column headed %r (headers: %r)" % (column, headers)]
@@ -515,15 +523,11 @@ def check_about(name):
 
 def check_rows(window):
     def check(_):
-        nodes = app_nodes() or []
-        windows = [n for n in nodes if n.getRoleName() in ("dialog", "frame") and n.name == window]
-        if len(windows) != 1:
-            return ["%d windows titled %r, not 1" % (len(windows), window)]
-        tables = [n for n, _ in walk(windows[0]) if n.getRoleName() == "table"]
-        if len(tables) != 1:
-            return ["%d tables in %r, not 1" % (len(tables), window)]
-        problems = [] if tables[0].name else ["the table of %r has no name" % window]
-        table = tables[0].queryTable()
+        node, problems = only_table(window)
+        if node is None:
+            return problems
+        problems = [] if node.name else ["the table of %r has no name" % window]
+        table = node.queryTable()
         for r in range(table.nRows):
             header = table.getRowDescription(r)
             first = table.getAccessibleAt(r, 0)

@@ -6,7 +6,7 @@
 // explains it, "Use as stray capacitance" carries it into the circuit, a bad
 // file is a message that changes nothing, and the graph's "Show
 // measurement" draws the measured point.
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "tankfiles.h"
 #include "ui/fakeplatform.h"
 #include "ui/main/language.h"

@@ -5,7 +5,7 @@
 // dialog, and the refined curve over the graph (off until asked for).
 #include "exampleform.h"
 #include "estimates/refinedtable.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 #include "physics/necdeck.h"
 #include "ui/fakeplatform.h"

@@ -4,7 +4,7 @@
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
 #include "graph/curvedata.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 
 #include <gtest/gtest.h>

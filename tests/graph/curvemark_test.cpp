@@ -5,7 +5,7 @@
 #include "exampleform.h"
 #include "calc/fields.h"
 #include "graph/curvemark.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 
 #include <gtest/gtest.h>

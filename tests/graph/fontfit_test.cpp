@@ -3,7 +3,7 @@
 // character for a font of height h.
 #include "calc/loopform.h"
 #include "graph/fontfit.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "exampleform.h"
 #include "graph/fontfit.h"
 #include "graph/qtcanvas.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 
 #include <QFontInfo>

@@ -4,7 +4,7 @@
 // point outside the plot or axes the picture does not draw.
 #include "calc/loopform.h"
 #include "graph/measuredpoint.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

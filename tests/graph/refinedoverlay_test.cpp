@@ -4,7 +4,7 @@
 // where the model has no frequency, and nothing at all where the picture
 // itself draws no curve.
 #include "calc/loopform.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/refinedoverlay.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "exampleform.h"
 #include "calc/loopcalc.h"
 #include "calc/loopform.h"
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 
 #include <gtest/gtest.h>

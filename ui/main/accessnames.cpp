@@ -5,45 +5,82 @@
 #include "res/maintemplate.h"
 #include "ui/main/language.h"
 
+#include <optional>
+#include <utility>
+
 namespace quadrix {
 
 namespace {
 
 struct FieldPlace {
-    int field;
     int group;  // group box
     int row;    // the label of the field or of its row
     int column; // column heading, 0 for none
 };
 
-constexpr FieldPlace kPlaces[] = {
-    {IDC_TURNS, IDC_GROUP_FRAME, IDC_LABEL_TURNS, 0},
-    {IDC_EDGE, IDC_GROUP_FRAME, IDC_LABEL_EDGE, 0},
-    {IDC_SPACING, IDC_GROUP_FRAME, IDC_LABEL_SPACING, 0},
-    {IDC_WIRE_DIAMETER, IDC_GROUP_FRAME, IDC_LABEL_WIRE_DIAMETER, 0},
-    {IDC_WIRE_LENGTH, IDC_GROUP_FRAME, IDC_LABEL_WIRE_LENGTH, 0},
-    {IDC_WINDING_WIDTH, IDC_GROUP_FRAME, IDC_LABEL_WINDING_WIDTH, 0},
-    {IDC_WINDING_RES, IDC_GROUP_FRAME, IDC_LABEL_WINDING_RES, 0},
-    {IDC_WINDING_CAP, IDC_GROUP_FRAME, IDC_LABEL_WINDING_CAP, 0},
-    {IDC_INDUCTANCE, IDC_GROUP_FRAME, IDC_LABEL_INDUCTANCE, 0},
-    {IDC_CMAX, IDC_GROUP_FMIN, IDC_LABEL_CMAX, 0},
-    {IDC_FMIN, IDC_GROUP_FMIN, IDC_LABEL_FMIN, IDC_LABEL_THEORY_MIN},
-    {IDC_WLMIN, IDC_GROUP_FMIN, IDC_LABEL_WLMIN, IDC_LABEL_THEORY_MIN},
-    {IDC_QMIN, IDC_GROUP_FMIN, IDC_LABEL_QMIN, IDC_LABEL_THEORY_MIN},
-    {IDC_FMIN_REAL, IDC_GROUP_FMIN, IDC_LABEL_FMIN, IDC_LABEL_REAL_MIN},
-    {IDC_WLMIN_REAL, IDC_GROUP_FMIN, IDC_LABEL_WLMIN, IDC_LABEL_REAL_MIN},
-    {IDC_QMIN_REAL, IDC_GROUP_FMIN, IDC_LABEL_QMIN, IDC_LABEL_REAL_MIN},
-    // The hidden totals: the capacitance of the row, in the real column.
-    {IDC_CMAX_TOTAL, IDC_GROUP_FMIN, IDC_LABEL_CMAX, IDC_LABEL_REAL_MIN},
-    {IDC_CMIN, IDC_GROUP_FMAX, IDC_LABEL_CMIN, 0},
-    {IDC_FMAX, IDC_GROUP_FMAX, IDC_LABEL_FMAX, IDC_LABEL_THEORY_MAX},
-    {IDC_WLMAX, IDC_GROUP_FMAX, IDC_LABEL_WLMAX, IDC_LABEL_THEORY_MAX},
-    {IDC_QMAX, IDC_GROUP_FMAX, IDC_LABEL_QMAX, IDC_LABEL_THEORY_MAX},
-    {IDC_FMAX_REAL, IDC_GROUP_FMAX, IDC_LABEL_FMAX, IDC_LABEL_REAL_MAX},
-    {IDC_WLMAX_REAL, IDC_GROUP_FMAX, IDC_LABEL_WLMAX, IDC_LABEL_REAL_MAX},
-    {IDC_QMAX_REAL, IDC_GROUP_FMAX, IDC_LABEL_QMAX, IDC_LABEL_REAL_MAX},
-    {IDC_CMIN_TOTAL, IDC_GROUP_FMAX, IDC_LABEL_CMIN, IDC_LABEL_REAL_MAX},
+// The frame's fields, each with its label.
+constexpr std::pair<int, int> kFrameRows[] = {
+    {IDC_TURNS, IDC_LABEL_TURNS},
+    {IDC_EDGE, IDC_LABEL_EDGE},
+    {IDC_SPACING, IDC_LABEL_SPACING},
+    {IDC_WIRE_DIAMETER, IDC_LABEL_WIRE_DIAMETER},
+    {IDC_WIRE_LENGTH, IDC_LABEL_WIRE_LENGTH},
+    {IDC_WINDING_WIDTH, IDC_LABEL_WINDING_WIDTH},
+    {IDC_WINDING_RES, IDC_LABEL_WINDING_RES},
+    {IDC_WINDING_CAP, IDC_LABEL_WINDING_CAP},
+    {IDC_INDUCTANCE, IDC_LABEL_INDUCTANCE},
 };
+
+// A row of figures of a tuning end: its label, its theoretical and its real field.
+struct EndRow {
+    int label;
+    int theoretical;
+    int real;
+};
+
+// The group of one end of the tuning range: the capacitance, three rows of
+// figures in a theoretical and a real column, and the hidden total (the
+// capacitance of the row, in the real column).
+struct EndGroup {
+    int group;
+    int theoryColumn;
+    int realColumn;
+    int capacitanceLabel;
+    int capacitance;
+    int total;
+    EndRow rows[3];
+};
+
+constexpr EndGroup kEnds[] = {
+    {IDC_GROUP_FMIN, IDC_LABEL_THEORY_MIN, IDC_LABEL_REAL_MIN, IDC_LABEL_CMAX, IDC_CMAX, IDC_CMAX_TOTAL,
+     {{IDC_LABEL_FMIN, IDC_FMIN, IDC_FMIN_REAL},
+      {IDC_LABEL_WLMIN, IDC_WLMIN, IDC_WLMIN_REAL},
+      {IDC_LABEL_QMIN, IDC_QMIN, IDC_QMIN_REAL}}},
+    {IDC_GROUP_FMAX, IDC_LABEL_THEORY_MAX, IDC_LABEL_REAL_MAX, IDC_LABEL_CMIN, IDC_CMIN, IDC_CMIN_TOTAL,
+     {{IDC_LABEL_FMAX, IDC_FMAX, IDC_FMAX_REAL},
+      {IDC_LABEL_WLMAX, IDC_WLMAX, IDC_WLMAX_REAL},
+      {IDC_LABEL_QMAX, IDC_QMAX, IDC_QMAX_REAL}}},
+};
+
+std::optional<FieldPlace> PlaceOf(int id)
+{
+    for (const auto &[field, label] : kFrameRows)
+        if (field == id)
+            return FieldPlace{IDC_GROUP_FRAME, label, 0};
+    for (const EndGroup &end : kEnds) {
+        if (id == end.capacitance)
+            return FieldPlace{end.group, end.capacitanceLabel, 0};
+        if (id == end.total)
+            return FieldPlace{end.group, end.capacitanceLabel, end.realColumn};
+        for (const EndRow &row : end.rows) {
+            if (id == row.theoretical)
+                return FieldPlace{end.group, row.label, end.theoryColumn};
+            if (id == row.real)
+                return FieldPlace{end.group, row.label, end.realColumn};
+        }
+    }
+    return std::nullopt;
+}
 
 bool IsRealColumn(int column) { return column == IDC_LABEL_REAL_MIN || column == IDC_LABEL_REAL_MAX; }
 
@@ -65,28 +102,27 @@ std::string Squeeze(const std::string &text)
 
 std::string FieldAccessibleName(int id, Language language)
 {
-    for (const FieldPlace &place : kPlaces) {
-        if (place.field != id)
-            continue;
-        std::string row = std::string(CaptionOf(place.row, language));
-        std::string unit;
-        const std::size_t bracket = row.find('[');
-        if (bracket != std::string::npos) {
-            unit = row.substr(bracket);
-            row = row.substr(0, bracket);
-        }
-        std::string name = std::string(CaptionOf(place.group, language)) + ", " + Squeeze(row);
-        if (place.column != 0) {
-            std::string column = std::string(CaptionOf(place.column, language));
-            if (!column.empty() && column[0] >= 'A' && column[0] <= 'Z')
-                column[0] = static_cast<char>(column[0] - 'A' + 'a');
-            name += ", " + column;
-        }
-        if (!unit.empty())
-            name += " " + unit;
-        return name;
+    const std::optional<FieldPlace> found = PlaceOf(id);
+    if (!found)
+        return {};
+    const FieldPlace &place = *found;
+    std::string row = std::string(CaptionOf(place.row, language));
+    std::string unit;
+    const std::size_t bracket = row.find('[');
+    if (bracket != std::string::npos) {
+        unit = row.substr(bracket);
+        row = row.substr(0, bracket);
     }
-    return {};
+    std::string name = std::string(CaptionOf(place.group, language)) + ", " + Squeeze(row);
+    if (place.column != 0) {
+        std::string column = std::string(CaptionOf(place.column, language));
+        if (!column.empty() && column[0] >= 'A' && column[0] <= 'Z')
+            column[0] = static_cast<char>(column[0] - 'A' + 'a');
+        name += ", " + column;
+    }
+    if (!unit.empty())
+        name += " " + unit;
+    return name;
 }
 
 const char *ButtonAccessibleName(int id, Language language)
@@ -110,10 +146,8 @@ int FieldCaption(int id)
 {
     if (id == IDC_CMAX_TOTAL || id == IDC_CMIN_TOTAL)
         return 0;
-    for (const FieldPlace &place : kPlaces)
-        if (place.field == id)
-            return IsRealColumn(place.column) ? 0 : place.row;
-    return 0;
+    const std::optional<FieldPlace> place = PlaceOf(id);
+    return place && !IsRealColumn(place->column) ? place->row : 0;
 }
 
 } // namespace quadrix

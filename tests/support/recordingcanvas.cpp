@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graph/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 
 #include <utility>
 
