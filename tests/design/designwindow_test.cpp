@@ -6,7 +6,7 @@
 #include "calc/fields.h"
 #include "ui/design/designcontroller.h"
 #include "ui/design/designwindow.h"
-#include "ui/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 
@@ -25,12 +25,9 @@
 
 using namespace quadrix;
 
-class DesignWindowTest : public QObject
+class DesignWindowTest : public QObject, public test::DialogFixture
 {
     Q_OBJECT
-
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
 
     CDesignDlg *Window() const { return dlg->Design() ? dlg->Design()->Window() : nullptr; }
     QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
@@ -57,19 +54,12 @@ class DesignWindowTest : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    }
+    void init() { Start(); }
 
     void cleanup()
     {
-        QVERIFY(platform.messages.empty());
         QCOMPARE(platform.modalRuns, 0);
-        dlg.reset();
+        End();
     }
 
     void windowFitsAndNamesItsControls()

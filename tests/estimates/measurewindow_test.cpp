@@ -8,7 +8,7 @@
 // measurement" draws the measured point.
 #include "support/recordingcanvas.h"
 #include "tankfiles.h"
-#include "ui/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/measure/measurecontrol.h"
@@ -34,12 +34,10 @@
 
 using namespace quadrix;
 
-class MeasureWindowTest : public QObject {
+class MeasureWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
     QTemporaryDir dir;
 
     CRefinedDlg *Window() const { return dlg->RefinedWindow(); }
@@ -91,19 +89,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    }
+    void init() { Start(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
-    }
+    void cleanup() { End(); }
 
     void circuitInputsAddTheirRowsInBothLanguages()
     {

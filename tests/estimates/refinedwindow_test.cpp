@@ -8,7 +8,7 @@
 #include "support/recordingcanvas.h"
 #include "graph/tuningcurve.h"
 #include "physics/necdeck.h"
-#include "ui/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 #include "ui/refined/refinedrunner.h"
@@ -64,13 +64,10 @@ QByteArray ReadAll(const QString &path)
 
 } // namespace
 
-class RefinedWindowTest : public QObject {
+class RefinedWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
-
     void ComputeExample()
     {
         dlg->OnRButtonDown();
@@ -119,19 +116,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    }
+    void init() { Start(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
-    }
+    void cleanup() { End(); }
 
     void screenReadersGetANamedTableWithQuantityRowHeaders()
     {

@@ -6,7 +6,7 @@
 #include "calc/numbers.h"
 #include "exampleform.h"
 #include "graph/curvedata.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 #include "ui/refined/refinedrunner.h"

@@ -5,7 +5,7 @@
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
 #include "ui/graph/vista.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 

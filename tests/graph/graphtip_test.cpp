@@ -5,7 +5,7 @@
 // lines wrap at its maximum width instead of being cut.
 #include "graph/readout.h"
 #include "ui/graph/vista.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 

@@ -10,7 +10,7 @@
 #include "graph/tuningcurve.h"
 #include "ui/graph/vista.h"
 #include "res/maintemplate.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 

@@ -3,7 +3,7 @@
 // handed to the printer piece by piece, the confirmation or the failure
 // message, and real PDF output read back with poppler's tools.
 #include "recordingdevice.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 
 #include "report/printer.h"
 #include "report/qtprintdevice.h"

@@ -5,7 +5,7 @@
 #include "report/codepage.h"
 #include "report/reportfile.h"
 #include "testfiles.h"
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 

@@ -4,7 +4,7 @@
 // plain style, and the icons give the very pixmaps of an icon built from the same files by Qt itself.
 // The test functions run in order: the first one needs a process in which
 // no picture was decoded yet.
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "res/maintemplate.h"
 #include "ui/startup/appstyle.h"
 #include "ui/startup/icons.h"

@@ -5,7 +5,7 @@
 // refused, and the grey text of results computed from changed inputs, each
 // against its own background at a WCAG 2 contrast ratio of 4.5:1 or more;
 // and the texts of the about box.
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "calc/fields.h"
 #include "res/maintemplate.h"
 #include "ui/main/quadrixdlg.h"

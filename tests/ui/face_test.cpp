@@ -3,7 +3,7 @@
 // differently from how they look, stale results, copying, shortcuts, names
 // for screen readers and Qt's own texts in the face's language.
 #include "calc/fields.h"
-#include "fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "res/maintemplate.h"
 #include "ui/about/aboutdlg.h"
 #include "ui/main/fieldface.h"
@@ -41,13 +41,10 @@ const int kHighResults[] = {IDC_FMAX, IDC_WLMAX, IDC_QMAX, IDC_FMAX_REAL, IDC_WL
 
 } // namespace
 
-class FaceTest : public QObject {
+class FaceTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
-
     QLineEdit *Edit(int id) const { return qobject_cast<QLineEdit *>(dlg->Control(id)); }
     QString Text(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
 
@@ -85,19 +82,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    }
+    void init() { Start(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
-    }
+    void cleanup() { End(); }
 
     // ---- marks ----
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog driven as a user drives it: clicks, keys and menu commands.
 #include "calc/fields.h"
-#include "fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "res/maintemplate.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
@@ -24,13 +24,10 @@
 
 using namespace quadrix;
 
-class MainDialogTest : public QObject {
+class MainDialogTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
-
     QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
     QString Caption(int id) const
     {
@@ -61,19 +58,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    }
+    void init() { Start(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
-    }
+    void cleanup() { End(); }
 
     void startsEmptyItalianFocusedOnTurns()
     {

@@ -8,7 +8,7 @@
 // Fusion and with the Windows style), and at the scales 1.25, 1.5 and 2 and
 // the font resolution 144 on a screen of 1280x720 logical pixels; and under
 // Wayland (weston) on a 1280x720 output.
-#include "ui/fakeplatform.h"
+#include "support/fakeplatform.h"
 #include "res/maintemplate.h"
 #include "ui/main/quadrixdlg.h"
 #include "ui/refined/refinedrunner.h"
