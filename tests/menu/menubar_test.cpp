@@ -63,9 +63,10 @@ private:
 private Q_SLOTS:
     void init()
     {
+        // A folder for the calculators the tests put on the path.
         tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp->isValid());
-        Start([this](test::FakePlatform &fake) { fake.programFilePath = tmp->filePath(QStringLiteral("quadrix")); });
+        Start();
     }
 
     void cleanup() { End(); }
