@@ -10,6 +10,7 @@
 #include "tankfiles.h"
 #include "ui/fakeplatform.h"
 #include "ui/main/language.h"
+#include "ui/measure/capacitorquestion.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/measure/measurecontrol.h"
 #include "ui/main/quadrixdlg.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,21 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray::fromStdString(test::TankFile(tank, {}, 0.7 * f0, 1.3 * f0, 1201)));
         return path;
+    }
+
+    // The capacitor question, when it comes, is answered with `typed` pF
+    // ("" for no capacitor) and OK, if OK is offered then.
+    void AnswerCapacitor(const QString &typed)
+    {
+        platform.onModal = [this, typed](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            if (typed.isEmpty())
+                question->NoCapacitor()->setChecked(true);
+            else
+                question->Capacitance()->setText(typed);
+            platform.modalResult = question->OkButton()->isEnabled() ? QDialog::Accepted : QDialog::Rejected;
+        };
     }
 
 private Q_SLOTS:
@@ -157,7 +174,7 @@ private Q_SLOTS:
     {
         OpenWindowWithFigures();
         QVERIFY(!Panel()->UseAsStrayButton()->isEnabled());
-        Panel()->CapacitorSet()->setText(QStringLiteral("100"));
+        AnswerCapacitor(QStringLiteral("100"));
         const QString path = TankFile(QStringLiteral("loop.s1p"), 100, 15);
         platform.fileAnswers.push_back({path, QStringLiteral("loop.s1p")});
         Panel()->OpenButton()->click();
@@ -191,6 +208,67 @@ private Q_SLOTS:
         QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
     }
 
+    // The capacitor's setting is asked once the file is chosen: only a
+    // positive number by the fields' rules, or no capacitor, is an answer;
+    // Cancel opens nothing.
+    void theCapacitorIsAskedWhenTheFileIsOpened()
+    {
+        OpenWindowWithFigures();
+        const QString path = TankFile(QStringLiteral("self.s1p"), 0, 0);
+        QStringList refused;
+        platform.onModal = [&refused](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            QCOMPARE(question->windowTitle(), QStringLiteral("Condensatore nella misura"));
+            QCOMPARE(question->NoCapacitor()->text(), QStringLiteral("Nessun condensatore (autorisonanza)"));
+            QVERIFY(question->NoCapacitor()->isChecked() && question->OkButton()->isEnabled());
+            for (const char *typed : {"1,5", "-3", "0", "abc", "1e400", "47 pF"}) {
+                question->Capacitance()->setText(QString::fromUtf8(typed));
+                QVERIFY(question->WithCapacitor()->isChecked());
+                if (question->OkButton()->isEnabled())
+                    refused << QString::fromUtf8(typed);
+            }
+            question->Capacitance()->setText(QStringLiteral("47.5"));
+            QVERIFY(question->OkButton()->isEnabled());
+            QCOMPARE(question->CapacitorPF(), 47.5);
+        };
+        platform.modalResult = QDialog::Rejected;
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(platform.modalRuns, 1);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char(' '))));
+        QVERIFY(!dlg->Measure()->HasMeasurement());
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
+        QCOMPARE(Panel()->CapacitorSet()->text(), QStringLiteral("0"));
+
+        // No capacitor: the self-resonance gives the winding's capacitance.
+        AnswerCapacitor(QString());
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("self.s1p"));
+        QCOMPARE(Panel()->CapacitorSet()->text(), QStringLiteral("0"));
+        QCOMPARE(Values(QString::fromUtf8("Capacità propria misurata")).size(), 1);
+
+        // The next question offers the last setting, in English now.
+        Panel()->CapacitorSet()->setText(QStringLiteral("82"));
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        platform.onModal = [](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            QCOMPARE(question->windowTitle(), QStringLiteral("Capacitor in the measurement"));
+            QVERIFY(question->WithCapacitor()->isChecked());
+            QCOMPARE(question->CapacitorPF(), 82.0);
+        };
+        platform.modalResult = QDialog::Accepted;
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(platform.modalRuns, 3);
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("self.s1p"));
+    }
+
     void theGraphShowsTheMeasuredPoint()
     {
         OpenWindowWithFigures();
@@ -201,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(item->text(), QStringLiteral("Mostra misura"));
         QVERIFY(!item->isEnabled()); // nothing measured yet
 
-        Panel()->CapacitorSet()->setText(QStringLiteral("150"));
+        AnswerCapacitor(QStringLiteral("150"));
         platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 150, 0), QStringLiteral("loop.s1p")});
         Panel()->OpenButton()->click();
         Settle();

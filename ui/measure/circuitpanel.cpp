@@ -149,6 +149,11 @@ double CCircuitPanel::CapacitorSetPF() const { return FieldValue(m_capacitorSet,
 
 void CCircuitPanel::SetStrayPF(double pF) { m_stray->setText(QString::fromStdString(FormatFixed(pF, 3))); }
 
+void CCircuitPanel::SetCapacitorSetPF(double pF)
+{
+    m_capacitorSet->setText(pF > 0 ? QString::fromStdString(FormatFixed(pF, 3)) : QStringLiteral("0"));
+}
+
 void CCircuitPanel::SetMeasurementStatus(const QString &text) { m_status->setText(text); }
 
 void CCircuitPanel::EnableUseAsStray(bool enabled) { m_useStray->setEnabled(enabled); }

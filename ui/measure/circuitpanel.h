@@ -34,6 +34,8 @@ public:
     double CapacitorSetPF() const;
 
     void SetStrayPF(double pF);
+    // The capacitor's setting as answered when the measurement was opened.
+    void SetCapacitorSetPF(double pF);
     // The measurement's status line (its file name, or none), plain text.
     void SetMeasurementStatus(const QString &text);
     void EnableUseAsStray(bool enabled);

@@ -3,6 +3,7 @@
 
 #include "graph/measuredpoint.h"
 #include "measure/touchstone.h"
+#include "ui/measure/capacitorquestion.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/platform/platform.h"
 #include "ui/refined/refinedwindow.h"
@@ -133,6 +134,14 @@ bool MeasureControl::OpenMeasurement(QWidget *owner)
     const std::optional<FileChoice> choice = m_platform.ChooseFile(owner, options);
     if (!choice)
         return false;
+    // How the capacitor was set while the loop was measured; Cancel opens
+    // nothing.
+    CCapacitorQuestion question(texts, m_panel ? m_panel->CapacitorSetPF() : 0.0, owner);
+    if (m_platform.RunModal(question) != QDialog::Accepted)
+        return false;
+    const double capacitorPF = question.CapacitorPF();
+    if (std::isnan(capacitorPF))
+        return false;
     const std::string path = QFile::encodeName(choice->fullPath).toStdString();
     const measure::TouchstoneResult read = measure::ReadTouchstoneFile(path);
     if (!read.ok) {
@@ -144,6 +153,8 @@ bool MeasureControl::OpenMeasurement(QWidget *owner)
     m_measured = true;
     m_measurementName = choice->fileName.toStdString();
     m_resonances = measure::FindResonances(read.points);
+    if (m_panel)
+        m_panel->SetCapacitorSetPF(capacitorPF);
     UpdatePanel();
     Request(m_inputs);
     return true;
