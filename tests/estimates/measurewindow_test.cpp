@@ -30,9 +30,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace quadrix;
 
@@ -60,7 +62,8 @@ private:
 
     void Settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy() && !dlg->Measure()->Reading(),
+                                 20000);
         QCoreApplication::processEvents();
     }
 
@@ -201,6 +204,7 @@ private Q_SLOTS:
         file.close();
         platform.fileAnswers.push_back({bad, QStringLiteral("bad.s1p")});
         Panel()->OpenButton()->click();
+        Settle();
         QCOMPARE(platform.messages.size(), std::size_t(1));
         QCOMPARE(platform.messages.front().text, bad + QStringLiteral(", line 3: the frequency does not rise"));
         platform.messages.clear();
@@ -267,6 +271,57 @@ private Q_SLOTS:
         Settle();
         QCOMPARE(platform.modalRuns, 3);
         QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("self.s1p"));
+    }
+
+    // A file is read in the background: a named pipe nobody writes into
+    // keeps the window live and is ended by "Cancel reading", by closing the
+    // window, or by opening another file; nothing changes then.
+    void aPipeNobodyWritesKeepsTheWindowLive()
+    {
+        OpenWindowWithFigures();
+        const QString pipe = dir.filePath(QStringLiteral("pipe.s1p"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        AnswerCapacitor(QStringLiteral("100"));
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const auto openPipe = [&] {
+            platform.fileAnswers.push_back({pipe, QStringLiteral("pipe.s1p")});
+            Panel()->OpenButton()->click();
+            QVERIFY(dlg->Measure()->Reading());
+            QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Lettura di pipe.s1p..."));
+            QVERIFY(Panel()->CancelReadingButton()->isVisible());
+        };
+
+        openPipe();
+        // The window goes on: typed keys reach a field and its figures come.
+        QTest::qWait(300);
+        QVERIFY(dlg->Measure()->Reading());
+        Panel()->Stray()->selectAll();
+        QTest::keyClicks(Panel()->Stray(), QStringLiteral("12"));
+        QCOMPARE(Panel()->Stray()->text(), QStringLiteral("12"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Measure()->Busy() && !Values(QStringLiteral("Q caricato")).isEmpty(), 20000);
+        QCOMPARE(Panel()->CancelReadingButton()->text(), QStringLiteral("Annulla lettura"));
+        Panel()->CancelReadingButton()->click();
+        QVERIFY(!dlg->Measure()->Reading());
+        QVERIFY(!Panel()->CancelReadingButton()->isVisible());
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000); // the reader has ended
+
+        openPipe();
+        Window()->CloseButton()->click();
+        QVERIFY(!dlg->Measure()->Reading());
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        Settle();
+
+        // A second open ends the first read and reads its own file.
+        openPipe();
+        platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 100, 0), QStringLiteral("loop.s1p")});
+        Panel()->OpenButton()->click();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Lettura di loop.s1p..."));
+        Settle();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("loop.s1p"));
+        QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
     }
 
     void theGraphShowsTheMeasuredPoint()
