@@ -38,6 +38,20 @@
 
 using namespace quadrix;
 
+// Counts the paint events of the window it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class MeasureWindowTest : public QObject {
     Q_OBJECT
 
@@ -341,9 +355,15 @@ private Q_SLOTS:
         menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
         item = menu->actions().constLast();
         QVERIFY(item->isEnabled() && !item->isChecked());
+        // The window is painted again for the point, and again without it.
+        PaintCounter paints;
+        dlg->Graph().Window()->installEventFilter(&paints);
+        QCoreApplication::processEvents();
+        paints.count = 0;
         item->trigger();
         QCoreApplication::processEvents();
         QVERIFY(dlg->Measure()->MeasurementShown());
+        QTRY_VERIFY(paints.count > 0);
 
         const GraphRect P = dlg->Graph().PlotRect();
         RecordingCanvas canvas;
@@ -353,6 +373,10 @@ private Q_SLOTS:
         QVERIFY(cross != calls.end());
         QVERIFY(calls.end() - cross >= 5);
         QVERIFY(cross[1].rfind("MoveTo ", 0) == 0 && cross[2].rfind("LineTo ", 0) == 0);
+
+        paints.count = 0;
+        dlg->Measure()->SetMeasurementShown(false);
+        QTRY_VERIFY(paints.count > 0);
     }
 };
 
