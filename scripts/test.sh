@@ -23,6 +23,9 @@ ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build
 bash scripts/e2e-tip.sh build
 bash scripts/e2e-wayland.sh build
+# The loop on the bench: a measurement file opened in the refined window, its
+# resonance read over the accessibility bus and its point shown on the graph.
+bash scripts/e2e-measure.sh build
 
 # The Debian package: lintian, hardening, desktop entry and metainfo; as
 # root also installed, tried (versions, man pages, the window's class) and

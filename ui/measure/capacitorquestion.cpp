@@ -53,7 +53,8 @@ CCapacitorQuestion::CCapacitorQuestion(const CircuitTexts &texts, double previou
         Update();
     });
     Update();
-    (had ? static_cast<QWidget *>(m_value) : m_none)->setFocus();
+    // Typing a capacitance answers at once; Return keeps the choice shown.
+    m_value->setFocus();
 }
 
 double CCapacitorQuestion::CapacitorPF() const
