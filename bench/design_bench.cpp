@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         Clock::time_point screened{}, found{};
         bool haveScreen = false, haveFound = false;
         Observer observer;
-        observer.progress = [&](int, int) {
+        observer.screened = [&](int) {
             if (!haveScreen) {
                 screened = Clock::now();
                 haveScreen = true;
