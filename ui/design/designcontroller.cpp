@@ -8,7 +8,15 @@
 #include <QMetaObject>
 #include <QPushButton>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -43,6 +51,8 @@ struct DesignController::Channel {
 
 namespace
 {
+
+constexpr int kWorkerNice = 5;
 
 // The worker threads, for the program's end to wait for (a worker may still
 // be inside the refined model when its search is abandoned). Finished ones
@@ -81,6 +91,22 @@ private:
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
 };
+
+// The worker (and the helper threads it starts, which inherit it) runs a
+// few steps below the user-interface thread, so that on a busy machine the
+// window's thread is scheduled first when it wakes; on Linux the nice value
+// is the thread's own.
+void YieldToTheWindow()
+{
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "design search"); // its helpers inherit the name
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(now + kWorkerNice, 19));
+#endif
+}
 
 Workers &AllWorkers()
 {
@@ -177,6 +203,7 @@ void DesignController::StartSearch()
     // Everything the thread needs is its own copy; what it finds goes
     // through the channel, and is dropped once this run is abandoned.
     std::thread worker([run, cancel = m_cancel, channel = m_channel, ended, request = *request] {
+        YieldToTheWindow();
         design::Observer observer;
         observer.cancel = cancel.get();
         observer.found = [&](const design::Design &d) {
