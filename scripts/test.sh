@@ -23,6 +23,8 @@ ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 bash scripts/e2e.sh build
 bash scripts/e2e-tip.sh build
 bash scripts/e2e-wayland.sh build
+# The design-from-a-band window end to end: a search, a design used, the undo.
+bash scripts/e2e-design.sh build
 
 # The Debian package: lintian, hardening, desktop entry and metainfo; as
 # root also installed, tried (versions, man pages, the window's class) and
