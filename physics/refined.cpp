@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace quadrix::physics {
@@ -232,6 +234,39 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
         for (size_t p = 0; p < charged.size(); ++p)
             energy += charges[p] * potential[p];
         m_selfCapacitance = energy;  // V = 1
+    }
+}
+
+std::shared_ptr<const LoopModel> SharedLoopModel(const LoopGeometry &loop)
+{
+    using Model = std::shared_ptr<const LoopModel>;
+    static std::mutex mutex;
+    static LoopGeometry kept;
+    static std::shared_future<Model> keptModel;
+    const auto same = [](const LoopGeometry &a, const LoopGeometry &b) {
+        return a.turns == b.turns && a.edgeM == b.edgeM && a.spacingM == b.spacingM &&
+               a.wireDiameterM == b.wireDiameterM;
+    };
+    std::promise<Model> building;
+    std::shared_future<Model> built;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (keptModel.valid() && same(kept, loop)) {
+            built = keptModel;
+        } else {
+            kept = loop;
+            keptModel = building.get_future().share();
+        }
+    }
+    if (built.valid())
+        return built.get();  // outside the lock: a build of the same loop may still be going
+    try {
+        Model model = std::make_shared<const LoopModel>(loop);
+        building.set_value(model);
+        return model;
+    } catch (...) {
+        building.set_exception(std::current_exception());
+        throw;
     }
 }
 
