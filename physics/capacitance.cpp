@@ -129,8 +129,12 @@ Eigen::MatrixXd ChargeSolver::SolveMany(const Eigen::MatrixXd &v)
         // double precision for the matrices met here. Bounded: a matrix
         // conditioned too badly for that is factored in double instead.
         const double target = 1e-13 * v.norm();
+        Eigen::MatrixXd residual(v.rows(), v.cols());
         for (int round = 0; round < 12; ++round) {
-            const Eigen::MatrixXd residual = v - m_p * q;
+            // Column by column: a matrix-vector product reads the matrix
+            // once, where a product with a thin matrix would first copy it.
+            for (Eigen::Index c = 0; c < v.cols(); ++c)
+                residual.col(c).noalias() = v.col(c) - m_p * q.col(c);
             if (!residual.allFinite())
                 break;
             if (residual.norm() <= target)
