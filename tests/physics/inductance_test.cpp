@@ -104,9 +104,9 @@ TEST(Sums, RepeatsGiveEachPieceTheSameFlux)
         Point3 from = corner[side % 4], to = corner[(side + 1) % 4];
         from.z = side * pitch / 4;
         to.z = (side + 1) * pitch / 4;
+        const Point3 step = (1.0 / perSide) * (to - from);
         for (int p = 0; p < perSide; ++p)
-            pieces.push_back({from + (double(p) / perSide) * (to - from), from + (double(p + 1) / perSide) * (to - from),
-                              side});
+            pieces.push_back({from + double(p) * step, from + double(p + 1) * step, side});
     }
     pieces.push_back({{0, 0, turns * pitch}, {0, 0, 0}, 4 * turns});
     const PartialInductanceSums all = SumPartialInductances(pieces, 0.0005);
