@@ -114,7 +114,6 @@ bool ChargeSolver::Factor()
 
 void ChargeSolver::FactorDouble()
 {
-    m_llt32 = Eigen::LLT<Eigen::MatrixXf>();
     m_llt.compute(m_p);
     m_mode = m_llt.info() == Eigen::Success ? Mode::Double : Mode::Lu;
     if (m_mode == Mode::Lu)
