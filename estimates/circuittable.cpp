@@ -46,8 +46,8 @@ CircuitResult ComputeCircuitResult(const CircuitRequest &request)
     result.request = request;
     result.figures = physics::ComputeCircuit(request.inputs, request.circuit);
     if (request.measured) {
-        const physics::LoopModel model(request.inputs.loop);
-        result.tank = CompareMeasured(model, request.resonances, request.capacitorPF);
+        result.tank = CompareMeasured(*physics::SharedLoopModel(request.inputs.loop), request.resonances,
+                                      request.capacitorPF);
     }
     return result;
 }

@@ -385,7 +385,7 @@ TouchstoneResult ReadTouchstoneFile(const std::string &path, const std::atomic<b
         failed.problem = "not a regular file or a named pipe";
         return failed;
     }
-    const bool pipe = S_ISFIFO(info.st_mode);
+    const bool namedPipe = S_ISFIFO(info.st_mode);
     TouchstoneReader reader;
     char buffer[65536];
     for (;;) {
@@ -393,7 +393,7 @@ TouchstoneResult ReadTouchstoneFile(const std::string &path, const std::atomic<b
             ::close(fd);
             return failed;
         }
-        if (pipe) {
+        if (namedPipe) {
             // A pipe is read when its writer has sent something or gone:
             // before the first writer comes Linux reports neither, and a read
             // would see the end at once. A tenth of a second at a time, so

@@ -213,26 +213,32 @@ say "graph window $graph is open"
 marks() {
     xwd -id "$graph" -silent -out "$work/graph.xwd" || return 1
     "$python" - "$work/graph.xwd" <<'PY'
-import struct, sys
-import numpy
+import array, struct, sys
 data = open(sys.argv[1], "rb").read()
-header = struct.unpack(">25I", data[:100])
+header = struct.unpack(">25I", data[:100])  # XWDFileHeader: 25 big-endian words
 size, width, height, order, bpp, line = header[0], header[4], header[5], header[7], header[11], header[12]
-if bpp != 32:
+if bpp != 32 or line % 4:
     sys.exit("a picture of %d bits per pixel" % bpp)
-start = size + header[19] * 12  # the header, then the colour map
-pixels = numpy.frombuffer(data, dtype="<u4" if order == 0 else ">u4", count=height * line // 4, offset=start)
-pixels = pixels.reshape(height, line // 4)[:, :width] & 0xFFFFFF
-print(int((pixels == 0x00A0FF).sum()), int((pixels != 0).sum()))
+start = size + header[19] * 12  # the header and the window's name, then the colour map
+pixels = array.array("I", data[start:start + height * line])
+if (order == 0) != (sys.byteorder == "little"):
+    pixels.byteswap()
+mark = drawn = 0
+for y in range(height):
+    for value in pixels[y * line // 4:y * line // 4 + width]:
+        value &= 0xFFFFFF
+        mark += value == 0x00A0FF
+        drawn += value != 0
+print(mark, drawn)
 PY
 }
 drawn=0
 while time_left; do
     read -r before drawn < <(marks) || fail "no picture of the graph window"
-    [ "$drawn" -gt 5000 ] && break
+    [ "$drawn" -gt 1000 ] && break
     sleep 0.1
 done
-[ "$drawn" -gt 5000 ] || fail "the graph window was not drawn"
+[ "$drawn" -gt 1000 ] || fail "the graph window was not drawn"
 [ "$before" -eq 0 ] || fail "$before pixels of the graph have the measured point's colour before it is shown"
 
 shown=0

@@ -24,7 +24,7 @@ MeasureControl::MeasureControl(Platform &platform, std::function<void()> ready, 
     : QObject(parent), m_platform(platform), m_ready(std::move(ready))
 {
     connect(&m_watcher, &QFutureWatcher<CircuitResult>::finished, this, &MeasureControl::Finished);
-    connect(&m_readWatcher, &QFutureWatcher<measure::TouchstoneResult>::finished, this,
+    connect(&m_readWatcher, &QFutureWatcher<ReadResult>::finished, this,
             &MeasureControl::ReadFinished);
 }
 
@@ -160,7 +160,11 @@ bool MeasureControl::OpenMeasurement(QWidget *owner)
     pending.cancel = std::make_shared<std::atomic<bool>>(false);
     pending.owner = owner;
     m_readWatcher.setFuture(QtConcurrent::run([path = pending.path, cancel = pending.cancel] {
-        return measure::ReadTouchstoneFile(path, cancel.get());
+        ReadResult result;
+        result.read = measure::ReadTouchstoneFile(path, cancel.get());
+        if (result.read.ok)
+            result.resonances = measure::FindResonances(result.read.points);
+        return result;
     }));
     m_reading = std::move(pending);
     UpdatePanel();
@@ -183,7 +187,8 @@ void MeasureControl::ReadFinished()
         return;
     const PendingRead done = std::move(*m_reading);
     m_reading.reset();
-    const measure::TouchstoneResult read = m_readWatcher.result();
+    ReadResult result = m_readWatcher.result();
+    const measure::TouchstoneResult &read = result.read;
     if (read.cancelled || done.cancel->load()) {
         UpdatePanel();
         return;
@@ -197,7 +202,7 @@ void MeasureControl::ReadFinished()
     }
     m_measured = true;
     m_measurementName = done.name;
-    m_resonances = measure::FindResonances(read.points);
+    m_resonances = std::move(result.resonances);
     if (m_panel)
         m_panel->SetCapacitorSetPF(done.capacitorPF);
     UpdatePanel();

@@ -14,6 +14,7 @@
 #include "calc/language.h"
 #include "estimates/circuittable.h"
 #include "graph/canvas.h"
+#include "measure/resonance.h"
 #include "measure/touchstone.h"
 #include "ui/measure/circuitpanel.h"
 
@@ -114,7 +115,13 @@ private:
         QPointer<QWidget> owner;
     };
     std::optional<PendingRead> m_reading;
-    QFutureWatcher<measure::TouchstoneResult> m_readWatcher;
+    // What the background job gives: the file as read, and its resonances
+    // (found there too: a noisy sweep of a million points has many).
+    struct ReadResult {
+        measure::TouchstoneResult read;
+        std::vector<measure::Resonance> resonances;
+    };
+    QFutureWatcher<ReadResult> m_readWatcher;
 
     QFutureWatcher<CircuitResult> m_watcher;
     std::optional<CircuitResult> m_last;
