@@ -90,15 +90,7 @@ type_into() {
 
 # ---- the program -----------------------------------------------------------
 
-(
-    cd "$work" || exit 1
-    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
-        XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM=xcb \
-        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
-) >"$work/quadrix.log" 2>&1 &
-app_pid=$!
-session_track "$app_pid"
-session_app_pid=$app_pid
+session_quadrix "$program" xcb
 
 caption='Trevalis Quadrix - Calcolo Antenne a Telaio'
 main=$(wait_window "^$caption\$" "main window") || exit 1

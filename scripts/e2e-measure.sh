@@ -91,15 +91,7 @@ session_dbus
 session_atspi
 say "Xvfb on $DISPLAY"
 
-(
-    cd "$work" || exit 1
-    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
-        XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM=xcb \
-        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
-) >"$work/quadrix.log" 2>&1 &
-app_pid=$!
-session_app_pid=$app_pid
-session_track "$app_pid"
+session_quadrix "$program" xcb
 
 named() { x search --onlyvisible --name "$1" | head -n 1; }
 atspi() { timeout 120 "$python" "$root/scripts/atspi_check.py" "$@" || fail "accessibility bus: $*"; }
@@ -140,17 +132,7 @@ say "main window $main is shown"
 atspi active
 
 # The example, typed and computed as in scripts/e2e.sh.
-type_then() {
-    x type --delay 15 "$1" || fail "could not type $1"
-    shift
-    x key --delay 15 "$@" || fail "could not press $*"
-}
-type_then 7 Tab
-type_then 76 Tab
-type_then 5 Tab
-type_then 0.5 Return Tab Tab Tab
-type_then 360 Tab space Tab Tab Tab
-type_then 10 Tab space
+type_example
 atspi text "Frequenza massima, Frequenza, dato teorico [kHz]" "4705.720"
 say "typed the example and computed"
 

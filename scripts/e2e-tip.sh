@@ -65,29 +65,12 @@ session_atspi
 session_openbox
 say "Xvfb on $DISPLAY with openbox"
 
-(
-    cd "$work" || exit 1
-    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
-        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
-) >"$work/quadrix.log" 2>&1 &
-app_pid=$!
-session_app_pid=$app_pid
-session_track "$app_pid"
+session_quadrix "$program" xcb
 main=$(wait_for "main window" named '^Trevalis Quadrix - Calcolo Antenne a Telaio$') || exit 1
 x windowactivate --sync "$main" || fail "could not activate the main window"
 
 # The example, typed and computed as in scripts/e2e.sh.
-type_then() {
-    x type --delay 15 "$1" || fail "could not type $1"
-    shift
-    x key --delay 15 "$@" || fail "could not press $*"
-}
-type_then 7 Tab
-type_then 76 Tab
-type_then 5 Tab
-type_then 0.5 Return Tab Tab Tab
-type_then 360 Tab space Tab Tab Tab
-type_then 10 Tab space
+type_example
 say "typed the example and computed"
 
 # Visualizza > Grafico, chosen by name over the accessibility bus.

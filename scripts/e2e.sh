@@ -263,18 +263,10 @@ save_report() {
 
 # The program writes nothing of its own, but Qt's file dialog remembers its
 # last folder: keep that inside the session's folder.
-(
-    cd "$work" || exit 1
-    # A wrapper such as "valgrind --error-limit=no" may be given in
-    # QUADRIX_E2E_WRAPPER: a command with its options, split into words.
-    # shellcheck disable=SC2086
-    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
-        XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM="$platform" \
-        QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        ${QUADRIX_E2E_WRAPPER:-} "$program"
-) >"$work/quadrix.log" 2>&1 &
-app_pid=$!
-session_track "$app_pid"
+# A wrapper such as "valgrind --error-limit=no" may be given in
+# QUADRIX_E2E_WRAPPER: a command with its options, split into words.
+# shellcheck disable=SC2086
+session_quadrix "$program" "$platform" ${QUADRIX_E2E_WRAPPER:-}
 
 caption='Trevalis Quadrix - Calcolo Antenne a Telaio'
 main=$(wait_window "^$caption\$" "main window") || exit 1
@@ -289,12 +281,6 @@ atspi active
 # The focus starts in the number of turns; Tab follows the template order.
 # Enter in an edit field presses the default button "Calcola Induttanza";
 # space presses the button that holds the focus.
-# type_then TEXT KEYS...: types TEXT into the focused field, then presses KEYS.
-type_then() {
-    x type --delay 15 "$1" || fail "could not type $1"
-    shift
-    x key --delay 15 "$@" || fail "could not press $*"
-}
 type_then 7 Tab
 # The edge as an Italian writes it: read as 76, and the field says so.
 x type --delay 15 "76,5" || fail "could not type 76,5"
@@ -410,6 +396,7 @@ kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after File > Exi
 wait "$app_pid"
 status=$?
 app_pid=""
+session_app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 say "the program ended with status 0"
 # A sanitizer build may report and go on: any report fails the session.

@@ -106,6 +106,42 @@ session_begin() {
 
 session_track() { session_pids+=("$1"); }
 
+# session_quadrix PROGRAM PLATFORM [WRAPPER...]: starts Quadrix in the
+# session's folder with a home of its own there and the accessibility bridge
+# on, its output in quadrix.log; sets app_pid and tracks it.
+session_quadrix() {
+    local program=$1 platform=$2 work=$session_work
+    shift 2
+    (
+        cd "$work" || exit 1
+        exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+            XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM="$platform" \
+            QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" "$program"
+    ) >"$work/quadrix.log" 2>&1 &
+    app_pid=$!
+    session_app_pid=$app_pid
+    session_track "$app_pid"
+}
+
+# type_then TEXT KEYS...: types TEXT into the focused field, then presses KEYS.
+type_then() {
+    x type --delay 15 "$1" || fail "could not type $1"
+    shift
+    x key --delay 15 "$@" || fail "could not press $*"
+}
+
+# The example typed into the main window from its first field, the focus
+# following the template's order, and its three calculations run: Enter
+# presses the default button "Calcola Induttanza", space the focused one.
+type_example() {
+    type_then 7 Tab
+    type_then 76 Tab
+    type_then 5 Tab
+    type_then 0.5 Return Tab Tab Tab
+    type_then 360 Tab space Tab Tab Tab
+    type_then 10 Tab space
+}
+
 # session_stop PID: TERM to the process (to its process group for "-PGID"),
 # then KILL after a second.
 session_stop() {
