@@ -26,83 +26,104 @@ using cd = std::complex<double>;
 constexpr double kPi = 3.141592653589793;
 constexpr double kMu0 = 4e-7 * kPi;
 
-double Binomial(int n, int k)
-{
-    double b = 1;
-    for (int i = 1; i <= k; ++i)
-        b = b * (n - k + i) / i;
-    return b;
-}
-
 } // namespace
 
-// The orders kept: the coupling of order m between neighbours falls like
-// (r / (D − r))^m; enough for 1e-6 at the closest pair, at most 40.
+int RowModel::OrdersFor(double radius, double closest)
+{
+    const double xi = std::acosh(closest / (2 * radius));
+    if (!(xi > 0))
+        throw std::invalid_argument("wires touch");
+    const double orders = std::ceil(std::log(1 / kOrderTolerance) / xi);
+    return orders < kMaxOrders ? std::max(2, static_cast<int>(orders)) : kMaxOrders;
+}
+
 RowModel::RowModel(const WireRow &row) : m_row(row)
 {
+    const int n = static_cast<int>(row.positions.size());
     double closest = HUGE_VAL;
-    for (size_t i = 0; i + 1 < row.positions.size(); ++i)
-        for (size_t j = i + 1; j < row.positions.size(); ++j)
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = i + 1; j < n; ++j)
             closest = std::min(closest, std::fabs(row.positions[i] - row.positions[j]));
-    m_orders = 1;
-    if (closest < HUGE_VAL) {
-        const double q = row.radius / (closest - row.radius);
-        if (!(q > 0 && q < 1))
-            throw std::invalid_argument("wires touch");
-        m_orders = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / std::log(q))), 2, 40);
+    m_orders = closest < HUGE_VAL ? OrdersFor(row.radius, closest) : 1;
+    const int M = m_orders;
+    const double r = row.radius;
+    if (n >= 2) {
+        const double ends = row.positions.front() + row.positions.back();
+        const double span = std::fabs(row.positions.back() - row.positions.front());
+        m_symmetric = true;
+        for (int k = 0; k < n; ++k)
+            m_symmetric = m_symmetric && std::fabs(row.positions[k] + row.positions[Mirror(k)] - ends) <= 1e-12 * span;
     }
     // e = T·b + G·c: the field of the other wires at wire k, order m, from
-    // their multipoles b and line sources c.
-    const int n = static_cast<int>(row.positions.size());
-    const int size = n * m_orders;
-    const double r = row.radius;
+    // their multipoles b (order n) and line sources c, with q = r/(x_k − x_l):
+    //   T = (−1)^m·C(m+n−1, m)·q^(m+n),  G = (−1)^m·q^m / m,
+    // T's entries along n by C(m+n−1, m) = C(m+n−2, m)·(m+n−1)/(n−1).
+    const Eigen::Index size = static_cast<Eigen::Index>(n) * M;
     m_t = Eigen::MatrixXd::Zero(size, size);
     m_g = Eigen::MatrixXd::Zero(size, n);
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k)
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
             const double q = r / (row.positions[k] - row.positions[l]);
             double qm = 1;
-            for (int m = 1; m <= m_orders; ++m) {
+            for (int m = 1; m <= M; ++m) {
                 qm *= q;
-                const double sign = (m % 2) ? 1.0 : -1.0;  // (−1)^(m+1)
-                m_g(k * m_orders + m - 1, l) = -sign * qm / m;
-                double qnm = qm;
-                for (int nn = 1; nn <= m_orders; ++nn) {
-                    qnm *= q;
-                    m_t(k * m_orders + m - 1, l * m_orders + nn - 1) = Binomial(nn + m - 1, m) * -sign * qnm;
+                const double sign = (m % 2) ? -1.0 : 1.0;
+                const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m - 1;
+                m_g(i, l) = sign * qm / m;
+                double e = sign * qm * q;  // C(m, m)·q^(m+1)
+                double *out = &m_t(i, static_cast<Eigen::Index>(l) * M);
+                const Eigen::Index stride = size;  // column-major: the next column
+                for (int nn = 1; nn <= M; ++nn) {
+                    if (nn > 1)
+                        e *= q * (m + nn - 1) / (nn - 1);
+                    out[(nn - 1) * stride] = e;
                 }
             }
         }
-    }
 }
 
-Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std::vector<cd> &reflection) const
+Eigen::MatrixXd RowModel::Folded(int parity) const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders, half = (n + 1) / 2;
+    Eigen::MatrixXd t = m_t.topLeftCorner(static_cast<Eigen::Index>(half) * M, static_cast<Eigen::Index>(half) * M);
+    for (int l = 0; l < half; ++l) {
+        if (Mirror(l) == l)
+            continue;
+        for (int nn = 1; nn <= M; ++nn) {
+            const double p = (nn % 2) ? -parity : parity;  // parity·(−1)^n
+            t.col(static_cast<Eigen::Index>(l) * M + nn - 1) +=
+                p * m_t.col(static_cast<Eigen::Index>(Mirror(l)) * M + nn - 1).head(t.rows());
+        }
+    }
+    return t;
+}
+
+Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                      const std::vector<cd> &reflection) const
 {
     // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
     // multiple-scattering series, converging fast unless wires nearly
     // touch); a direct solve of (I − R T) b = R G c when it does not.
-    const int n = static_cast<int>(m_row.positions.size());
-    const int M = m_orders, size = n * M;
-    const Eigen::MatrixXcd gc = (m_g * sources).cast<cd>();
+    const int M = m_orders;
+    const Eigen::Index size = t.rows(), wires = size / M, cols = gc.cols();
     // T is real: T·b is taken as T·Re b + j·T·Im b, two real products.
-    Eigen::MatrixXd re = Eigen::MatrixXd::Zero(size, sources.cols()), im = re;
-    for (int k = 0; k < n; ++k)
-        for (int m = 0; m < M; ++m)
-            for (Eigen::Index c = 0; c < sources.cols(); ++c) {
-                const cd v = reflection[m] * gc(k * M + m, c);
-                re(k * M + m, c) = v.real();
-                im(k * M + m, c) = v.imag();
-            }
+    Eigen::MatrixXd re = Eigen::MatrixXd::Zero(size, cols), im = re;
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index c = 0; c < cols; ++c) {
+            const cd v = reflection[static_cast<size_t>(i % M)] * gc(i, c);
+            re(i, c) = v.real();
+            im(i, c) = v.imag();
+        }
     for (int sweep = 0; sweep < 300; ++sweep) {
         double change = 0, scale = 0;
-        for (int k = 0; k < n; ++k) {
-            const Eigen::MatrixXd eRe = m_t.middleRows(k * M, M) * re + gc.middleRows(k * M, M).real();
-            const Eigen::MatrixXd eIm = m_t.middleRows(k * M, M) * im + gc.middleRows(k * M, M).imag();
+        for (Eigen::Index k = 0; k < wires; ++k) {
+            const Eigen::MatrixXd eRe = t.middleRows(k * M, M) * re + gc.middleRows(k * M, M);
+            const Eigen::MatrixXd eIm = t.middleRows(k * M, M) * im;
             for (int m = 0; m < M; ++m)
-                for (Eigen::Index c = 0; c < sources.cols(); ++c) {
-                    const cd next = reflection[m] * cd(eRe(m, c), eIm(m, c));
+                for (Eigen::Index c = 0; c < cols; ++c) {
+                    const cd next = reflection[static_cast<size_t>(m)] * cd(eRe(m, c), eIm(m, c));
                     const Eigen::Index i = k * M + m;
                     change = std::max(change, std::abs(next - cd(re(i, c), im(i, c))));
                     scale = std::max(scale, std::abs(next));
@@ -111,17 +132,17 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std:
                 }
         }
         if (change <= 1e-13 * scale) {
-            Eigen::MatrixXcd b(size, sources.cols());
+            Eigen::MatrixXcd b(size, cols);
             b.real() = re;
             b.imag() = im;
             return b;
         }
     }
     Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
-    Eigen::MatrixXcd rhs = gc;
-    for (int i = 0; i < size; ++i) {
-        A.row(i) -= reflection[i % M] * m_t.row(i).cast<cd>();
-        rhs.row(i) *= reflection[i % M];
+    Eigen::MatrixXcd rhs = gc.cast<cd>();
+    for (Eigen::Index i = 0; i < size; ++i) {
+        A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
+        rhs.row(i) *= reflection[static_cast<size_t>(i % M)];
     }
     return A.partialPivLu().solve(rhs);
 }
@@ -144,51 +165,123 @@ std::vector<double> RowModel::ProximityFactors(const std::vector<double> &curren
         beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
     }
     // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
-    Eigen::MatrixXd sources(n, 1);
-    for (size_t k = 0; k < n; ++k)
-        sources(static_cast<Eigen::Index>(k), 0) = currents[k];
-    const Eigen::MatrixXcd b = Multipoles(sources, reflection);
-    const Eigen::MatrixXcd e = m_t.cast<cd>() * b + (m_g * sources).cast<cd>();
+    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
+    bool symmetric = m_symmetric;
+    for (size_t k = 0; k < n; ++k) {
+        sources(static_cast<Eigen::Index>(k)) = currents[k];
+        symmetric = symmetric && currents[k] == currents[static_cast<size_t>(Mirror(static_cast<int>(k)))];
+    }
+    // Symmetric currents in a symmetric row: the first half's wires, the
+    // others their mirrors (the same loss).
+    const Eigen::MatrixXd t = symmetric ? Folded(1) : m_t;
+    const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
+    const Eigen::MatrixXcd b = Multipoles(t, gc, reflection);
+    const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
     std::vector<double> factors(n);
-    for (size_t k = 0; k < n; ++k) {
+    for (Eigen::Index k = 0; k < t.rows() / M; ++k) {
         // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
         // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
         double extra = 0;
         for (int m = 0; m < M; ++m) {
-            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
-            extra += std::norm(b(i, 0) + e(i, 0)) * beta[m].imag();
+            const Eigen::Index i = k * M + m;
+            extra += std::norm(b(i, 0) + e(i, 0)) * beta[static_cast<size_t>(m)].imag();
         }
         extra *= omega * kMu0 / (8 * kPi);
-        factors[k] = 1 + extra / (0.5 * currents[k] * currents[k] * rSkin);
+        const size_t w = static_cast<size_t>(k);
+        factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
+        if (symmetric)
+            factors[static_cast<size_t>(Mirror(static_cast<int>(k)))] = factors[w];
     }
     return factors;
 }
 
+namespace {
+
+// Solves (I + T)·b = rhs for perfect conductors. With the rows of wire k,
+// order m weighted by w_k·m the matrix is symmetric (m·C(m+n−1, m) is
+// symmetric in m and n, and q changes sign with the order of the pair) and
+// positive definite (the field energy): a Cholesky factorisation, half the
+// work of an LU; the LU when it is not.
+Eigen::MatrixXd SolvePerfect(const Eigen::MatrixXd &t, Eigen::MatrixXd rhs, int orders,
+                             const std::vector<double> &wireWeights)
+{
+    Eigen::MatrixXd a = t;
+    a.diagonal().array() += 1;
+    for (Eigen::Index i = 0; i < a.rows(); ++i) {
+        const double w = wireWeights[static_cast<size_t>(i / orders)] * double(i % orders + 1);
+        a.row(i) *= w;
+        rhs.row(i) *= w;
+    }
+    const Eigen::LLT<Eigen::MatrixXd> llt(a);
+    if (llt.info() == Eigen::Success)
+        return llt.solve(rhs);
+    return a.partialPivLu().solve(rhs);
+}
+
+} // namespace
+
 std::vector<double> RowModel::PotentialCorrection() const
 {
-    const size_t n = m_row.positions.size();
-    std::vector<double> corr(n * n, 0.0);
+    const int n = static_cast<int>(m_row.positions.size());
+    std::vector<double> corr(static_cast<size_t>(n) * n, 0.0);
     if (n < 2)
         return corr;
-    const int M = m_orders, size = static_cast<int>(n) * M;
+    const int M = m_orders;
+    const Eigen::Index size = static_cast<Eigen::Index>(n) * M;
     // Perfect conductors (R_m = −1, the surface an equipotential), one unit
-    // line charge at a time: a real system, solved once for all of them.
-    Eigen::MatrixXd A = Eigen::MatrixXd::Identity(size, size) + m_t;
-    const Eigen::MatrixXd b = A.partialPivLu().solve(-m_g);
+    // line charge at a time: (I + T) b = −G c. In a symmetric row the charge
+    // on wire c is the sum of a symmetric and an antisymmetric pair, each
+    // solved on the first half; the second half of the charges follows by
+    // the mirror.
+    const int sources = m_symmetric ? (n + 1) / 2 : n;
+    Eigen::MatrixXd b(size, sources);
+    if (!m_symmetric) {
+        b = SolvePerfect(m_t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+    } else {
+        const int half = sources;
+        const Eigen::Index rows = static_cast<Eigen::Index>(half) * M;
+        std::vector<double> weights(static_cast<size_t>(half), 2.0);
+        if (n % 2)
+            weights.back() = 1;  // the middle wire is its own mirror
+        b.setZero();
+        for (int parity : {1, -1}) {
+            Eigen::MatrixXd rhs(rows, half);
+            for (int c = 0; c < half; ++c)
+                rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
+            const Eigen::MatrixXd x = SolvePerfect(Folded(parity), rhs, M, weights);
+            b.topRows(rows) += x;
+            for (int k = 0; k < half; ++k) {
+                if (Mirror(k) == k)
+                    continue;
+                for (int nn = 1; nn <= M; ++nn) {
+                    const double p = (nn % 2) ? -parity : parity;
+                    b.row(static_cast<Eigen::Index>(Mirror(k)) * M + nn - 1) +=
+                        p * x.row(static_cast<Eigen::Index>(k) * M + nn - 1);
+                }
+            }
+        }
+    }
     // The order-0 term of the other wires' multipoles at wire k's centre.
-    for (size_t k = 0; k < n; ++k)
-        for (size_t l = 0; l < n; ++l) {
+    Eigen::MatrixXd centre = Eigen::MatrixXd::Zero(n, size);
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
             const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
             double qn = 1;
             for (int nn = 1; nn <= M; ++nn) {
                 qn *= q;
-                for (size_t c = 0; c < n; ++c)
-                    corr[k * n + c] += b(static_cast<Eigen::Index>(l) * M + nn - 1, static_cast<Eigen::Index>(c)) * qn;
+                centre(k, static_cast<Eigen::Index>(l) * M + nn - 1) = qn;
             }
+        }
+    const Eigen::MatrixXd c = centre * b;
+    for (int k = 0; k < n; ++k)
+        for (int s = 0; s < sources; ++s) {
+            corr[static_cast<size_t>(k) * n + s] = c(k, s);
+            if (m_symmetric)
+                corr[static_cast<size_t>(Mirror(k)) * n + Mirror(s)] = c(k, s);
         }
     return corr;
 }

@@ -54,20 +54,43 @@ std::vector<double> RowPotentialCorrection(const WireRow &row);
 
 // The same, for one row used many times: the coupling of the wires'
 // multipoles depends on the geometry alone and is set up once.
+//
+// The orders kept grow as the closest gap closes: the series about a wire
+// converges like e^(−m·ξ0), cosh ξ0 = D/2r for the closest centres D apart
+// (in the bipolar coordinates of two cylinders the neighbour's field looks,
+// from inside the wire, as if it came from a line r·e^(−ξ0) off its centre),
+// so ln(1/kOrderTolerance)/ξ0 orders, at most kMaxOrders.
+//
+// A row symmetric about its middle (wire k the mirror of wire n−1−k) is
+// solved on its first half: a symmetric excitation gives the mirror wire the
+// coefficients b_(n−1−k,m) = (−1)^m·b_(k,m), an antisymmetric one their
+// negatives.
 class RowModel {
 public:
+    static constexpr double kOrderTolerance = 1e-7;
+    static constexpr int kMaxOrders = 400;
+
     // Throws std::invalid_argument when two wires touch or overlap.
     explicit RowModel(const WireRow &row);
     std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                          double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
+    // The orders the series needs for wires of radius r whose closest centres
+    // lie D apart (D > 2r).
+    static int OrdersFor(double radius, double closest);
 
 private:
-    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &sources, const std::vector<std::complex<double>> &reflection) const;
+    // The coupling of the first half's wires with a symmetric (parity +1) or
+    // antisymmetric (−1) multipole pattern: T folded onto the first half.
+    Eigen::MatrixXd Folded(int parity) const;
+    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                const std::vector<std::complex<double>> &reflection) const;
+    int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
 
     WireRow m_row;
     int m_orders = 1;
+    bool m_symmetric = false;
     Eigen::MatrixXd m_t, m_g;
 };
 
