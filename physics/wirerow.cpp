@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace quadrix::physics {
 
@@ -58,45 +59,77 @@ RowModel::RowModel(const WireRow &row) : m_row(row)
     // their multipoles b (order n) and line sources c, with q = r/(x_k − x_l):
     //   T = (−1)^m·C(m+n−1, m)·q^(m+n),  G = (−1)^m·q^m / m,
     // T's entries along n by C(m+n−1, m) = C(m+n−2, m)·(m+n−1)/(n−1).
-    const Eigen::Index size = static_cast<Eigen::Index>(n) * M;
-    m_t = Eigen::MatrixXd::Zero(size, size);
-    m_g = Eigen::MatrixXd::Zero(size, n);
+    // Distances equal to 1e-12 share their block.
+    m_g = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n) * M, n);
+    m_blockOf.assign(static_cast<size_t>(n) * n, -1);
+    std::vector<std::pair<double, int>> distances;  // sorted
     for (int k = 0; k < n; ++k)
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
-            const double q = r / (row.positions[k] - row.positions[l]);
+            const double d = row.positions[k] - row.positions[l];
+            const double q = r / d;
             double qm = 1;
             for (int m = 1; m <= M; ++m) {
                 qm *= q;
-                const double sign = (m % 2) ? -1.0 : 1.0;
-                const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m - 1;
-                m_g(i, l) = sign * qm / m;
-                double e = sign * qm * q;  // C(m, m)·q^(m+1)
-                double *out = &m_t(i, static_cast<Eigen::Index>(l) * M);
-                const Eigen::Index stride = size;  // column-major: the next column
+                m_g(static_cast<Eigen::Index>(k) * M + m - 1, l) = ((m % 2) ? -1.0 : 1.0) * qm / m;
+            }
+            auto it = std::lower_bound(distances.begin(), distances.end(), std::make_pair(d - 1e-12 * std::fabs(d), -1));
+            if (it != distances.end() && std::fabs(it->first - d) <= 1e-12 * std::fabs(d)) {
+                m_blockOf[static_cast<size_t>(k) * n + l] = it->second;
+                continue;
+            }
+            Eigen::MatrixXd block(M, M);
+            double first = q * q;  // C(m, m)·q^(m+1)
+            for (int m = 1; m <= M; ++m, first *= q) {
+                double e = ((m % 2) ? -1.0 : 1.0) * first;
                 for (int nn = 1; nn <= M; ++nn) {
                     if (nn > 1)
                         e *= q * (m + nn - 1) / (nn - 1);
-                    out[(nn - 1) * stride] = e;
+                    block(m - 1, nn - 1) = e;
                 }
             }
+            m_blocks.push_back(std::move(block));
+            const int id = static_cast<int>(m_blocks.size()) - 1;
+            distances.insert(it, {d, id});
+            m_blockOf[static_cast<size_t>(k) * n + l] = id;
         }
+}
+
+const Eigen::MatrixXd &RowModel::Block(int k, int l) const
+{
+    return m_blocks[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * m_row.positions.size() + l])];
+}
+
+Eigen::MatrixXd RowModel::Full() const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
+    Eigen::MatrixXd t = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n) * M, static_cast<Eigen::Index>(n) * M);
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l)
+            if (l != k)
+                t.block(static_cast<Eigen::Index>(k) * M, static_cast<Eigen::Index>(l) * M, M, M) = Block(k, l);
+    return t;
 }
 
 Eigen::MatrixXd RowModel::Folded(int parity) const
 {
     const int n = static_cast<int>(m_row.positions.size()), M = m_orders, half = (n + 1) / 2;
-    Eigen::MatrixXd t = m_t.topLeftCorner(static_cast<Eigen::Index>(half) * M, static_cast<Eigen::Index>(half) * M);
-    for (int l = 0; l < half; ++l) {
-        if (Mirror(l) == l)
-            continue;
-        for (int nn = 1; nn <= M; ++nn) {
-            const double p = (nn % 2) ? -parity : parity;  // parity·(−1)^n
-            t.col(static_cast<Eigen::Index>(l) * M + nn - 1) +=
-                p * m_t.col(static_cast<Eigen::Index>(Mirror(l)) * M + nn - 1).head(t.rows());
+    // parity·(−1)^n on the mirror wire's order n.
+    Eigen::RowVectorXd flip(M);
+    for (int nn = 1; nn <= M; ++nn)
+        flip(nn - 1) = (nn % 2) ? -parity : parity;
+    Eigen::MatrixXd t(static_cast<Eigen::Index>(half) * M, static_cast<Eigen::Index>(half) * M);
+    for (int k = 0; k < half; ++k)
+        for (int l = 0; l < half; ++l) {
+            auto out = t.block(static_cast<Eigen::Index>(k) * M, static_cast<Eigen::Index>(l) * M, M, M);
+            if (l == k)
+                out.setZero();
+            else
+                out = Block(k, l);
+            if (Mirror(l) != l)
+                out += Block(k, Mirror(l)) * flip.asDiagonal();
         }
-    }
     return t;
 }
 
@@ -173,7 +206,7 @@ std::vector<double> RowModel::ProximityFactors(const std::vector<double> &curren
     }
     // Symmetric currents in a symmetric row: the first half's wires, the
     // others their mirrors (the same loss).
-    const Eigen::MatrixXd t = symmetric ? Folded(1) : m_t;
+    const Eigen::MatrixXd t = symmetric ? Folded(1) : Full();
     const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
     const Eigen::MatrixXcd b = Multipoles(t, gc, reflection);
     const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
@@ -238,7 +271,7 @@ std::vector<double> RowModel::PotentialCorrection() const
     const int sources = m_symmetric ? (n + 1) / 2 : n;
     Eigen::MatrixXd b(size, sources);
     if (!m_symmetric) {
-        b = SolvePerfect(m_t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        b = SolvePerfect(Full(), -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
     } else {
         const int half = sources;
         const Eigen::Index rows = static_cast<Eigen::Index>(half) * M;

@@ -87,11 +87,18 @@ private:
     Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
                                 const std::vector<std::complex<double>> &reflection) const;
     int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
+    // T's block of wire k's orders against wire l's (k ≠ l).
+    const Eigen::MatrixXd &Block(int k, int l) const;
+    Eigen::MatrixXd Full() const;
 
     WireRow m_row;
     int m_orders = 1;
     bool m_symmetric = false;
-    Eigen::MatrixXd m_t, m_g;
+    // T by blocks, one for each distance between two wires (a regular row
+    // repeats its distances: 2n − 2 blocks, not n²).
+    std::vector<Eigen::MatrixXd> m_blocks;
+    std::vector<int> m_blockOf;  // k·n + l → index in m_blocks
+    Eigen::MatrixXd m_g;
 };
 
 } // namespace quadrix::physics
