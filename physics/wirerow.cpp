@@ -149,6 +149,9 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::Mat
             re(i, c) = v.real();
             im(i, c) = v.imag();
         }
+    // Stop when the error left, the last change over (1 − rate) for the
+    // sweeps' geometric convergence, is below 1e-13 of the solution.
+    double previous = HUGE_VAL;
     for (int sweep = 0; sweep < 300; ++sweep) {
         double change = 0, scale = 0;
         for (Eigen::Index k = 0; k < wires; ++k) {
@@ -164,7 +167,9 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::Mat
                     im(i, c) = next.imag();
                 }
         }
-        if (change <= 1e-13 * scale) {
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
             Eigen::MatrixXcd b(size, cols);
             b.real() = re;
             b.imag() = im;

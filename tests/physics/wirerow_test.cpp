@@ -63,12 +63,15 @@ TEST(Skin, DirectCurrentIsTheDcResistance)
     EXPECT_DOUBLE_EQ(InternalImpedancePerM(0.001, 0, kRho).real(), kRho / (kPi * 1e-6));
 }
 
-// A spacing (in wire diameters) and how close the multipole series (40
-// orders at most) comes to the closed forms there: within 0.1 % and 1e-7
-// from 1.1 diameters, 0.13 % and 2e-6 at 1.01 (closer still, at 1.001, it
-// is 11 % off; the refined model takes no loop that close).
+// The closed forms of the parallel-wire line (S. Ramo, J. R. Whinnery,
+// T. Van Duzer, "Fields and Waves in Communication Electronics", 3rd ed.,
+// 1994, ch. 5, the parallel-wire line): its capacitance and, at high
+// frequency, its resistance. A spacing (in wire diameters) and how close
+// the multipole series, its orders growing as the gap closes, comes to
+// them; the proximity factor's difference is the skin depth's (it shrinks
+// with δ: the closed form is the limit δ → 0, here r/δ = 2·10^5).
 struct TwoWires {
-    double ratio, proximityTolerance, potentialTolerance;
+    double ratio, proximityTolerance;
 };
 
 class TwoWireLineTest : public ::testing::TestWithParam<TwoWires> {};
@@ -79,11 +82,13 @@ TEST_P(TwoWireLineTest, ProximityReachesTheHighFrequencyLimit)
     // rises by (s/d)/√((s/d)² − 1) over the wires standing alone.
     const double ratio = GetParam().ratio, r = 0.0005;
     const WireRow row{{0, ratio * 2 * r}, r};
-    const double f = FrequencyFor(r, 20000);
+    const double f = FrequencyFor(r, 2e5);
     const std::vector<double> factors = ProximityFactors(row, {1, -1}, f, kRho);
     const double expected = ratio / std::sqrt(ratio * ratio - 1);
     EXPECT_NEAR(factors[0] / expected, 1, GetParam().proximityTolerance);
-    EXPECT_NEAR(factors[1] / factors[0], 1, 1e-9);
+    // The surface field is b + e = (1 + R)·e with 1 + R ~ δ/r: five digits
+    // of the multipoles cancel there.
+    EXPECT_NEAR(factors[1] / factors[0], 1, 1e-7);
 }
 
 TEST_P(TwoWireLineTest, ExactCapacitanceOfATwoWireLine)
@@ -95,15 +100,56 @@ TEST_P(TwoWireLineTest, ExactCapacitanceOfATwoWireLine)
     const std::vector<double> corr = RowPotentialCorrection(row);
     const double p11 = -std::log(r) + corr[0], p12 = -std::log(D) + corr[1];
     const double p21 = -std::log(D) + corr[2], p22 = -std::log(r) + corr[3];
-    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), GetParam().potentialTolerance);
+    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), 1e-10);
     EXPECT_NEAR(corr[1], corr[2], 1e-12);  // reciprocity
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacings, TwoWireLineTest,
-                         ::testing::Values(TwoWires{1.01, 1.5e-3, 2e-6}, TwoWires{1.1, 1e-3, 1e-7},
-                                           TwoWires{1.25, 1e-3, 1e-7}, TwoWires{1.5, 1e-3, 1e-7},
-                                           TwoWires{2.0, 1e-3, 1e-7}, TwoWires{3.0, 1e-3, 1e-7},
-                                           TwoWires{10.0, 1e-3, 1e-7}));
+                         ::testing::Values(TwoWires{1.001, 2e-3}, TwoWires{1.01, 2e-4}, TwoWires{1.1, 2e-5},
+                                           TwoWires{1.25, 1e-5}, TwoWires{1.5, 1e-5}, TwoWires{2.0, 1e-5},
+                                           TwoWires{3.0, 1e-5}, TwoWires{10.0, 1e-5}));
+
+TEST(RowOrders, GrowAsTheGapClosesUpToTheBound)
+{
+    const double r = 0.0005;
+    int previous = 0;
+    for (double ratio : {10.0, 3.0, 1.5, 1.1, 1.01, 1.001}) {
+        const int orders = RowModel::OrdersFor(r, ratio * 2 * r);
+        EXPECT_GT(orders, previous) << ratio;
+        previous = orders;
+    }
+    EXPECT_EQ(RowModel::OrdersFor(r, 1.000001 * 2 * r), RowModel::kMaxOrders);
+    EXPECT_THROW(RowModel::OrdersFor(r, 2 * r), std::invalid_argument);
+}
+
+// A row symmetric about its middle is solved on its first half; the same
+// wires listed in another order are solved whole. Both must agree.
+TEST(RowMirror, HalfSolutionMatchesTheWholeRow)
+{
+    const double r = 0.0005;
+    for (int n : {6, 7}) {
+        WireRow mirrored{{}, r}, shuffled{{}, r};
+        for (int k = 0; k < n; ++k)
+            mirrored.positions.push_back(k * 2.3 * r);
+        std::vector<int> order;  // shuffled wire i is mirrored wire order[i]
+        for (int k = 0; k < n; k += 2)
+            order.push_back(k);
+        for (int k = 1; k < n; k += 2)
+            order.push_back(k);
+        for (int k : order)
+            shuffled.positions.push_back(mirrored.positions[k]);
+        const RowModel whole(shuffled), half(mirrored);
+        const std::vector<double> pm = half.PotentialCorrection(), ps = whole.PotentialCorrection();
+        const double f = FrequencyFor(r, 3);
+        const std::vector<double> fm = half.ProximityFactors(std::vector<double>(n, 1.0), f, kRho);
+        const std::vector<double> fs = whole.ProximityFactors(std::vector<double>(n, 1.0), f, kRho);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(fs[i], fm[order[i]], 1e-10) << n << " wires, " << i;
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(ps[i * n + j], pm[order[i] * n + order[j]], 1e-10) << n << " wires, " << i << ", " << j;
+        }
+    }
+}
 
 TEST(Proximity, NoEffectAtLowFrequencyOrForOneWire)
 {
