@@ -245,16 +245,16 @@ namespace {
 Eigen::MatrixXd SolvePerfect(const Eigen::MatrixXd &t, Eigen::MatrixXd rhs, int orders,
                              const std::vector<double> &wireWeights)
 {
-    Eigen::MatrixXd a = t;
-    a.diagonal().array() += 1;
-    for (Eigen::Index i = 0; i < a.rows(); ++i) {
-        const double w = wireWeights[static_cast<size_t>(i / orders)] * double(i % orders + 1);
-        a.row(i) *= w;
-        rhs.row(i) *= w;
-    }
-    const Eigen::LLT<Eigen::MatrixXd> llt(a);
+    Eigen::VectorXd w(t.rows());
+    for (Eigen::Index i = 0; i < t.rows(); ++i)
+        w(i) = wireWeights[static_cast<size_t>(i / orders)] * double(i % orders + 1);
+    Eigen::MatrixXd a = w.asDiagonal() * t;
+    a.diagonal() += w;
+    Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(a);  // in place
     if (llt.info() == Eigen::Success)
-        return llt.solve(rhs);
+        return llt.solve(w.asDiagonal() * rhs);
+    a = t;
+    a.diagonal().array() += 1;
     return a.partialPivLu().solve(rhs);
 }
 

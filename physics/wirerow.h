@@ -59,7 +59,10 @@ std::vector<double> RowPotentialCorrection(const WireRow &row);
 // converges like e^(−m·ξ0), cosh ξ0 = D/2r for the closest centres D apart
 // (in the bipolar coordinates of two cylinders the neighbour's field looks,
 // from inside the wire, as if it came from a line r·e^(−ξ0) off its centre),
-// so ln(1/kOrderTolerance)/ξ0 orders, at most kMaxOrders.
+// so ln(1/kOrderTolerance)/ξ0 orders, at most kMaxOrders. The figures drawn
+// from the coefficients, energies and losses, are quadratic in them and err
+// by about the square of that (the two-wire line's closed forms: 6e-11 at
+// 1.001 diameters, 5e-12 at 1.1).
 //
 // A row symmetric about its middle (wire k the mirror of wire n−1−k) is
 // solved on its first half: a symmetric excitation gives the mirror wire the
@@ -67,7 +70,7 @@ std::vector<double> RowPotentialCorrection(const WireRow &row);
 // negatives.
 class RowModel {
 public:
-    static constexpr double kOrderTolerance = 1e-7;
+    static constexpr double kOrderTolerance = 1e-5;
     static constexpr int kMaxOrders = 400;
 
     // Throws std::invalid_argument when two wires touch or overlap.
