@@ -241,21 +241,20 @@ namespace {
 // order m weighted by w_k·m the matrix is symmetric (m·C(m+n−1, m) is
 // symmetric in m and n, and q changes sign with the order of the pair) and
 // positive definite (the field energy): a Cholesky factorisation, half the
-// work of an LU; the LU when it is not.
-Eigen::MatrixXd SolvePerfect(const Eigen::MatrixXd &t, Eigen::MatrixXd rhs, int orders,
+// work of an LU. Empty when it is not (then the caller takes an LU).
+// t is the coupling T; it is overwritten.
+Eigen::MatrixXd SolvePerfect(Eigen::MatrixXd &t, const Eigen::MatrixXd &rhs, int orders,
                              const std::vector<double> &wireWeights)
 {
     Eigen::VectorXd w(t.rows());
     for (Eigen::Index i = 0; i < t.rows(); ++i)
         w(i) = wireWeights[static_cast<size_t>(i / orders)] * double(i % orders + 1);
-    Eigen::MatrixXd a = w.asDiagonal() * t;
-    a.diagonal() += w;
-    Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(a);  // in place
+    t.array().colwise() *= w.array();
+    t.diagonal() += w;
+    Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(t);  // in place
     if (llt.info() == Eigen::Success)
         return llt.solve(w.asDiagonal() * rhs);
-    a = t;
-    a.diagonal().array() += 1;
-    return a.partialPivLu().solve(rhs);
+    return Eigen::MatrixXd();
 }
 
 } // namespace
@@ -276,7 +275,13 @@ std::vector<double> RowModel::PotentialCorrection() const
     const int sources = m_symmetric ? (n + 1) / 2 : n;
     Eigen::MatrixXd b(size, sources);
     if (!m_symmetric) {
-        b = SolvePerfect(Full(), -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        Eigen::MatrixXd t = Full();
+        b = SolvePerfect(t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        if (b.size() == 0) {
+            t = Full();
+            t.diagonal().array() += 1;
+            b = t.partialPivLu().solve(-m_g);
+        }
     } else {
         const int half = sources;
         const Eigen::Index rows = static_cast<Eigen::Index>(half) * M;
@@ -288,7 +293,13 @@ std::vector<double> RowModel::PotentialCorrection() const
             Eigen::MatrixXd rhs(rows, half);
             for (int c = 0; c < half; ++c)
                 rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
-            const Eigen::MatrixXd x = SolvePerfect(Folded(parity), rhs, M, weights);
+            Eigen::MatrixXd t = Folded(parity);
+            Eigen::MatrixXd x = SolvePerfect(t, rhs, M, weights);
+            if (x.size() == 0) {
+                t = Folded(parity);
+                t.diagonal().array() += 1;
+                x = t.partialPivLu().solve(rhs);
+            }
             b.topRows(rows) += x;
             for (int k = 0; k < half; ++k) {
                 if (Mirror(k) == k)
