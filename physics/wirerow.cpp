@@ -188,11 +188,19 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::Mat
 std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                                double resistivity) const
 {
+    return Proximity(currents, frequencyHz, resistivity).factors;
+}
+
+RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, double frequencyHz,
+                                       double resistivity) const
+{
     const size_t n = m_row.positions.size();
     if (currents.size() != n)
         throw std::invalid_argument("one current per wire");
+    Solution solution;
+    solution.factors.assign(n, 1.0);
     if (!(frequencyHz > 0) || n < 2)
-        return std::vector<double>(n, 1.0);
+        return solution;
     const int M = m_orders;
     const double delta = SkinDepthM(frequencyHz, resistivity);
     const cd z = cd(1, 1) * (m_row.radius / delta);
@@ -210,29 +218,59 @@ std::vector<double> RowModel::ProximityFactors(const std::vector<double> &curren
         symmetric = symmetric && currents[k] == currents[static_cast<size_t>(Mirror(static_cast<int>(k)))];
     }
     // Symmetric currents in a symmetric row: the first half's wires, the
-    // others their mirrors (the same loss).
+    // others their mirrors (the same loss, b_(n−1−k,m) = (−1)^m·b_(k,m)).
     const Eigen::MatrixXd t = symmetric ? Folded(1) : Full();
     const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
     const Eigen::MatrixXcd b = Multipoles(t, gc, reflection);
     const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
-    std::vector<double> factors(n);
-    for (Eigen::Index k = 0; k < t.rows() / M; ++k) {
+    const int solved = static_cast<int>(t.rows() / M);
+    for (int k = 0; k < solved; ++k) {
         // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
         // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
         double extra = 0;
         for (int m = 0; m < M; ++m) {
-            const Eigen::Index i = k * M + m;
+            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
             extra += std::norm(b(i, 0) + e(i, 0)) * beta[static_cast<size_t>(m)].imag();
         }
         extra *= omega * kMu0 / (8 * kPi);
         const size_t w = static_cast<size_t>(k);
-        factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
+        solution.factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
         if (symmetric)
-            factors[static_cast<size_t>(Mirror(static_cast<int>(k)))] = factors[w];
+            solution.factors[static_cast<size_t>(Mirror(k))] = solution.factors[w];
     }
-    return factors;
+    // The driving field along wire k, uniform over its section, is
+    // E_z + jωA; averaged over its surface the multipoles of the other wires
+    // add jω·(their order-0 term at k's centre), b_(l,n)·q^n with
+    // q = r/(x_k − x_l), to the voltage per metre of the filaments and the
+    // isolated skin effect. Σ_k I_k·ΔV'_k: its real part is the proximity
+    // loss (2·Σ extra: peak values), its imaginary part ω times the change
+    // of the inductance (the current redistributed over the sections).
+    std::vector<cd> full(static_cast<size_t>(n) * M);
+    for (int k = 0; k < solved; ++k)
+        for (int m = 1; m <= M; ++m) {
+            const cd v = b(static_cast<Eigen::Index>(k) * M + m - 1, 0);
+            full[static_cast<size_t>(k) * M + m - 1] = v;
+            if (symmetric && Mirror(k) != k)
+                full[static_cast<size_t>(Mirror(k)) * M + m - 1] = (m % 2) ? -v : v;
+        }
+    cd sum = 0;
+    for (size_t k = 0; k < n; ++k)
+        for (size_t l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
+            double qn = 1;
+            cd atCentre = 0;
+            for (int nn = 1; nn <= M; ++nn) {
+                qn *= q;
+                atCentre += full[l * M + nn - 1] * qn;
+            }
+            sum += currents[k] * atCentre;
+        }
+    solution.impedanceChangePerM = cd(0, omega) * (kMu0 / (2 * kPi)) * sum;
+    return solution;
 }
 
 namespace {

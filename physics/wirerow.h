@@ -77,6 +77,18 @@ public:
     explicit RowModel(const WireRow &row);
     std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                          double resistivity) const;
+    // The same solution, and what it changes in the row's impedance: the sum
+    // over the wires of I_k·ΔV'_k, ΔV'_k the change of the voltage per metre
+    // along wire k against the same currents as filaments at the centres
+    // with the isolated skin effect (for 1 A in every wire, the change of
+    // the row's series impedance per metre, Ω/m). Its real part is the
+    // proximity loss, its imaginary part ω times the change of inductance
+    // as the current redistributes over the sections.
+    struct Solution {
+        std::vector<double> factors;
+        std::complex<double> impedanceChangePerM;
+    };
+    Solution Proximity(const std::vector<double> &currents, double frequencyHz, double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
     // The orders the series needs for wires of radius r whose closest centres
