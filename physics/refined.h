@@ -24,6 +24,7 @@ class LoopForm;
 namespace physics {
 
 class RowModel;
+class RowInductanceChange;
 
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
@@ -148,7 +149,9 @@ public:
     LoopModel(const LoopGeometry &loop, int piecesPerSide);
 
     const LoopGeometry &Geometry() const { return m_loop; }
-    double InductanceH(double frequencyHz) const;   // external + internal at f
+    // External + internal at f, and the change as the current redistributes
+    // over the close turns' sections (the proximity effect's reactance).
+    double InductanceH(double frequencyHz) const;
     double LowFrequencyInductanceH() const;         // round section's GMD r·e^−1/4
     double HighFrequencyInductanceH() const;        // GMD r (no internal flux)
     // The estimated error the bounded quadratures left in the inductance
@@ -184,6 +187,7 @@ private:
     double m_leadLength = 0;
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
     std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
+    std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
 };
 
 struct RefinedFigures {

@@ -415,6 +415,49 @@ std::complex<double> InternalImpedancePerM(double radius, double frequencyHz, do
     return 0.5 * dc * z / BesselIRatio(1, z);
 }
 
+RowInductanceChange::RowInductanceChange(std::shared_ptr<const RowModel> row, double resistivity)
+    : m_row(std::move(row)), m_resistivity(resistivity)
+{
+}
+
+double RowInductanceChange::ExactPerM(double frequencyHz) const
+{
+    if (!(frequencyHz > 0))
+        return 0;
+    const std::vector<double> ones(m_row->Row().positions.size(), 1.0);
+    return m_row->Proximity(ones, frequencyHz, m_resistivity).impedanceChangePerM.imag() / (2 * kPi * frequencyHz);
+}
+
+double RowInductanceChange::Node(int j) const
+{
+    const size_t i = static_cast<size_t>(j);
+    std::call_once(m_once[i], [&] {
+        // r/δ = x at f = ρ·x² / (π μ0 r²).
+        const double x = std::exp2(0.5 * (j - 4)), r = m_row->Row().radius;
+        m_nodes[i] = ExactPerM(m_resistivity / (kPi * kMu0) * (x / r) * (x / r));
+    });
+    return m_nodes[i];
+}
+
+double RowInductanceChange::PerM(double frequencyHz) const
+{
+    if (!(frequencyHz > 0))
+        return 0;
+    const double x = m_row->Row().radius / SkinDepthM(frequencyHz, m_resistivity);
+    const double u = 2 * std::log2(x) + 4;  // node index
+    if (!(u > 0))
+        return Node(0) * std::pow(x * 4, 4);
+    if (!(u < kNodes - 1))
+        return Node(kNodes - 1);
+    // Catmull–Rom through the nodes j − 1 … j + 2, straight ends.
+    const int j = static_cast<int>(u);
+    const double t = u - j;
+    const double p1 = Node(j), p2 = Node(j + 1);
+    const double p0 = j > 0 ? Node(j - 1) : 2 * p1 - p2;
+    const double p3 = j + 2 < kNodes ? Node(j + 2) : 2 * p2 - p1;
+    return p1 + 0.5 * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+}
+
 std::vector<double> ProximityFactors(const WireRow &row, const std::vector<double> &currents, double frequencyHz,
                                      double resistivity)
 {

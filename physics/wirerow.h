@@ -6,7 +6,10 @@
 
 #include <Eigen/Dense>
 
+#include <array>
 #include <complex>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quadrix::physics {
@@ -91,6 +94,7 @@ public:
     Solution Proximity(const std::vector<double> &currents, double frequencyHz, double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
+    const WireRow &Row() const { return m_row; }
     // The orders the series needs for wires of radius r whose closest centres
     // lie D apart (D > 2r).
     static int OrdersFor(double radius, double closest);
@@ -114,6 +118,30 @@ private:
     std::vector<Eigen::MatrixXd> m_blocks;
     std::vector<int> m_blockOf;  // k·n + l → index in m_blocks
     Eigen::MatrixXd m_g;
+};
+
+// The change of a row's inductance per metre, all its wires in series
+// carrying the same current, as the current redistributes over their
+// sections (from RowModel::Proximity: Im ΔZ'/ω), against frequency. It is
+// taken on half-octave nodes of r/δ, 1/4 to 1024, each solved when first needed
+// (so that a tuning range costs a few solutions, not one for each frequency
+// asked), with a cubic through the nodes in log(r/δ); below the first node
+// it falls as (r/δ)^4 (the field inside the wires then hardly differs from
+// the DC one), above the last it stays. Safe to use from several threads.
+class RowInductanceChange {
+public:
+    RowInductanceChange(std::shared_ptr<const RowModel> row, double resistivity);
+    double PerM(double frequencyHz) const;      // H/m, interpolated
+    double ExactPerM(double frequencyHz) const; // H/m, one solution at f
+    static constexpr int kNodes = 25;           // r/δ = 2^((j − 4)/2)
+
+private:
+    double Node(int j) const;
+
+    std::shared_ptr<const RowModel> m_row;
+    double m_resistivity = 0;
+    mutable std::array<std::once_flag, kNodes> m_once;
+    mutable std::array<double, kNodes> m_nodes{};
 };
 
 } // namespace quadrix::physics
