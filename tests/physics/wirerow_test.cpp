@@ -109,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(Spacings, TwoWireLineTest,
                                            TwoWires{1.25, 1e-5}, TwoWires{1.5, 1e-5}, TwoWires{2.0, 1e-5},
                                            TwoWires{3.0, 1e-5}, TwoWires{10.0, 1e-5}));
 
+TEST_P(TwoWireLineTest, InductanceReachesTheHighFrequencyLimit)
+{
+    // The same line's inductance, L' = (μ0/π)·acosh(s/d) with the current on
+    // the surfaces, against (μ0/π)·ln(s/r) for filaments at the centres with
+    // the current spread evenly round each surface: the redistribution
+    // lowers it by the difference (nothing far apart, 78 % of L' at 1.1
+    // diameters).
+    const double ratio = GetParam().ratio, r = 0.0005, D = ratio * 2 * r;
+    const RowModel model(WireRow{{0, D}, r});
+    const double f = FrequencyFor(r, 2e5);
+    const double change = model.Proximity({1, -1}, f, kRho).impedanceChangePerM.imag() / (2 * kPi * f);
+    const double expected = kMu0 / kPi * (std::acosh(ratio) - std::log(D / r));
+    const double line = kMu0 / kPi * std::acosh(ratio);
+    EXPECT_NEAR(change / line, expected / line, GetParam().proximityTolerance) << change << " " << expected;
+}
+
 TEST(RowOrders, GrowAsTheGapClosesUpToTheBound)
 {
     const double r = 0.0005;
@@ -182,6 +198,70 @@ TEST(Proximity, TouchingWiresAreRefused)
     const WireRow row{{0, 0.001}, 0.0005};
     EXPECT_THROW(ProximityFactors(row, {1, 1}, 1e6, kRho), std::invalid_argument);
 }
+
+} // namespace
+} // namespace quadrix::physics
+
+namespace quadrix::physics {
+namespace {
+
+// Rows of wires (count, spacing in diameters, r/δ) for the impedance change.
+struct RowCase {
+    int wires;
+    double diameters, x;
+};
+
+class RowImpedanceTest : public ::testing::TestWithParam<RowCase> {};
+
+WireRow Row(const RowCase &c, double r)
+{
+    WireRow row{{}, r};
+    for (int k = 0; k < c.wires; ++k)
+        row.positions.push_back(k * c.diameters * 2 * r);
+    return row;
+}
+
+TEST_P(RowImpedanceTest, RealPartIsTheProximityLoss)
+{
+    // Two ways to the same power: the surface fields order by order, and
+    // the voltage along each wire times its current.
+    const RowCase c = GetParam();
+    const double r = 0.0005, f = FrequencyFor(r, c.x);
+    const RowModel model(Row(c, r));
+    const RowModel::Solution s = model.Proximity(std::vector<double>(c.wires, 1.0), f, kRho);
+    double extra = 0;
+    for (double factor : s.factors)
+        extra += factor - 1;
+    extra *= InternalImpedancePerM(r, f, kRho).real();
+    EXPECT_NEAR(s.impedanceChangePerM.real() / extra, 1, 1e-9);
+}
+
+TEST_P(RowImpedanceTest, InductanceChangeFollowsTheFrequency)
+{
+    // The interpolated change against the solution at each frequency, from
+    // DC (none) to the perfect conductors' limit, which is the charge
+    // problem's correction (the same equations in two dimensions): within
+    // 1 % of that limit everywhere.
+    const RowCase c = GetParam();
+    const double r = 0.0005;
+    auto model = std::make_shared<const RowModel>(Row(c, r));
+    const RowInductanceChange change(model, kRho);
+    double limit = 0;
+    for (double v : model->PotentialCorrection())
+        limit += v;
+    limit *= kMu0 / (2 * kPi);
+    EXPECT_LT(limit, 0);
+    EXPECT_EQ(change.PerM(0), 0);
+    EXPECT_NEAR(change.ExactPerM(FrequencyFor(r, 1e4)) / limit, 1, 1e-3);
+    for (double x = 0.1; x < 2000; x *= 1.37) {
+        const double f = FrequencyFor(r, x);
+        EXPECT_NEAR(change.PerM(f) / limit, change.ExactPerM(f) / limit, 0.01) << "r/δ = " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowImpedanceTest,
+                         ::testing::Values(RowCase{2, 1.1, 3}, RowCase{7, 1.5, 1}, RowCase{8, 1.1, 10},
+                                           RowCase{5, 3.0, 30}));
 
 } // namespace
 } // namespace quadrix::physics
