@@ -130,49 +130,66 @@ Eigen::MatrixXd RowModel::Folded(int parity) const
             if (Mirror(l) != l)
                 out += Block(k, Mirror(l)) * flip.asDiagonal();
         }
+    // The middle wire of an odd row is its own mirror: its orders of the
+    // other parity vanish (b = flip·b). Their rows are zero already; their
+    // columns go too, so that the weighted matrix stays symmetric.
+    if (n % 2)
+        for (int nn = 1; nn <= M; ++nn)
+            if (flip(nn - 1) < 0)
+                t.col(static_cast<Eigen::Index>(half - 1) * M + nn - 1).setZero();
     return t;
 }
 
 Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                      const std::vector<cd> &reflection) const
+                                      const std::vector<cd> &reflection, const std::vector<double> &wireWeights) const
 {
     // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
     // multiple-scattering series, converging fast unless wires nearly
     // touch); a direct solve of (I − R T) b = R G c when it does not.
     const int M = m_orders;
     const Eigen::Index size = t.rows(), wires = size / M, cols = gc.cols();
-    // T is real: T·b is taken as T·Re b + j·T·Im b, two real products.
-    Eigen::MatrixXd re = Eigen::MatrixXd::Zero(size, cols), im = re;
+    // T is real: X = [Re b, Im b] side by side, one real product. The rows
+    // of T weighted by w = (wire weight)·m are symmetric (see SolvePerfect),
+    // so wire k's rows of T·X are diag(1/w)·(its columns of T)ᵀ·diag(w)·X:
+    // contiguous columns, read once a sweep.
+    Eigen::VectorXd w(size);
+    for (Eigen::Index i = 0; i < size; ++i)
+        w(i) = wireWeights[static_cast<size_t>(i / M)] * double(i % M + 1);
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols);
     for (Eigen::Index i = 0; i < size; ++i)
         for (Eigen::Index c = 0; c < cols; ++c) {
             const cd v = reflection[static_cast<size_t>(i % M)] * gc(i, c);
-            re(i, c) = v.real();
-            im(i, c) = v.imag();
+            x(i, c) = v.real();
+            x(i, cols + c) = v.imag();
         }
+    Eigen::MatrixXd y = w.asDiagonal() * x;
     // Stop when the error left, the last change over (1 − rate) for the
     // sweeps' geometric convergence, is below 1e-13 of the solution.
     double previous = HUGE_VAL;
     for (int sweep = 0; sweep < 300; ++sweep) {
         double change = 0, scale = 0;
         for (Eigen::Index k = 0; k < wires; ++k) {
-            const Eigen::MatrixXd eRe = t.middleRows(k * M, M) * re + gc.middleRows(k * M, M);
-            const Eigen::MatrixXd eIm = t.middleRows(k * M, M) * im;
-            for (int m = 0; m < M; ++m)
+            const Eigen::MatrixXd e = t.middleCols(k * M, M).transpose() * y;
+            for (int m = 0; m < M; ++m) {
+                const Eigen::Index i = k * M + m;
                 for (Eigen::Index c = 0; c < cols; ++c) {
-                    const cd next = reflection[static_cast<size_t>(m)] * cd(eRe(m, c), eIm(m, c));
-                    const Eigen::Index i = k * M + m;
-                    change = std::max(change, std::abs(next - cd(re(i, c), im(i, c))));
+                    const cd field(e(m, c) / w(i) + gc(i, c), e(m, cols + c) / w(i));
+                    const cd next = reflection[static_cast<size_t>(m)] * field;
+                    change = std::max(change, std::abs(next - cd(x(i, c), x(i, cols + c))));
                     scale = std::max(scale, std::abs(next));
-                    re(i, c) = next.real();
-                    im(i, c) = next.imag();
+                    x(i, c) = next.real();
+                    x(i, cols + c) = next.imag();
+                    y(i, c) = w(i) * next.real();
+                    y(i, cols + c) = w(i) * next.imag();
                 }
+            }
         }
         const double rate = std::min(change / previous, 0.999);
         previous = change;
         if (change / (1 - rate) <= 1e-13 * scale) {
             Eigen::MatrixXcd b(size, cols);
-            b.real() = re;
-            b.imag() = im;
+            b.real() = x.leftCols(cols);
+            b.imag() = x.rightCols(cols);
             return b;
         }
     }
@@ -221,7 +238,10 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     // others their mirrors (the same loss, b_(n−1−k,m) = (−1)^m·b_(k,m)).
     const Eigen::MatrixXd t = symmetric ? Folded(1) : Full();
     const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
-    const Eigen::MatrixXcd b = Multipoles(t, gc, reflection);
+    std::vector<double> weights(static_cast<size_t>(t.rows() / M), symmetric ? 2.0 : 1.0);
+    if (symmetric && n % 2)
+        weights.back() = 1;  // the middle wire is its own mirror
+    const Eigen::MatrixXcd b = Multipoles(t, gc, reflection, weights);
     const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();

@@ -103,8 +103,11 @@ private:
     // The coupling of the first half's wires with a symmetric (parity +1) or
     // antisymmetric (−1) multipole pattern: T folded onto the first half.
     Eigen::MatrixXd Folded(int parity) const;
+    // Solves b = R∘(t·b + gc); wireWeights as for the charges' system (2 for
+    // a wire standing for itself and its mirror, 1 otherwise).
     Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                const std::vector<std::complex<double>> &reflection) const;
+                                const std::vector<std::complex<double>> &reflection,
+                                const std::vector<double> &wireWeights) const;
     int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
     // T's block of wire k's orders against wire l's (k ≠ l).
     const Eigen::MatrixXd &Block(int k, int l) const;
