@@ -39,9 +39,8 @@ struct LoopGeometry {
 // - 1 to kMaxTurns turns;
 // - wires that do not touch: spacing above the diameter, and not below
 //   kMinSpacingInDiameters (for two turns or more: a single turn has no
-//   neighbour); closer, the full model errs by several percent (its
-//   self-capacitance −9 % at 1.01 diameters against the two-wire closed
-//   form, its multipole series −11 % in the proximity loss at 1.001);
+//   neighbour): the row's multipole solution converges closer (its orders
+//   grow as the gap closes), but the whole model has not been checked there;
 // - a flat winding: spacing not above the edge (the proximity and charge
 //   models take the turns of a side as a row across it);
 // - an edge of kMinEdgeInDiameters to kMaxEdgeInDiameters wire diameters
