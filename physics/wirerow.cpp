@@ -74,7 +74,8 @@ RowModel::RowModel(const WireRow &row) : m_row(row)
                 qm *= q;
                 m_g(static_cast<Eigen::Index>(k) * M + m - 1, l) = ((m % 2) ? -1.0 : 1.0) * qm / m;
             }
-            auto it = std::lower_bound(distances.begin(), distances.end(), std::make_pair(d - 1e-12 * std::fabs(d), -1));
+            const std::pair<double, int> key(d - 1e-12 * std::fabs(d), -1);
+            auto it = std::lower_bound(distances.begin(), distances.end(), key);
             if (it != distances.end() && std::fabs(it->first - d) <= 1e-12 * std::fabs(d)) {
                 m_blockOf[static_cast<size_t>(k) * n + l] = it->second;
                 continue;
