@@ -4,8 +4,9 @@
 // designs, four wires, two loops figured at a time). Each run is timed by
 // the wall clock and by the CPU time of the whole process (both threads);
 // beside them the time to the end of the closed-form screen, to the first
-// design found, the refined-model loops built and how many a second of wall
-// clock figured. Median of the runs, with the fastest and slowest beside it.
+// design found (the opening loop, figured beside the screen), the
+// refined-model loops built and how many a second of wall clock figured
+// after the screen. Median of the runs, with the fastest and slowest beside it.
 //
 //   design_bench [runs]      (default 5)
 // Prints one line: "mw <wall median> <min> <max> cpu <median> screen <median>
@@ -60,7 +61,10 @@ int main(int argc, char **argv)
         Clock::time_point screened{}, found{};
         bool haveScreen = false, haveFound = false;
         Observer observer;
-        observer.progress = [&](int, int) {
+        int done = 0, doneAtScreen = 0;
+        observer.progress = [&](int d, int) { done = d; };
+        observer.screened = [&](int) {
+            doneAtScreen = done; // the opening loop, figured beside the screen
             if (!haveScreen) {
                 screened = Clock::now();
                 haveScreen = true;
@@ -78,7 +82,7 @@ int main(int argc, char **argv)
         cpu.push_back(ProcessCpuMs() - cpuStart);
         screen.push_back(haveScreen ? ms(start, screened) : -1);
         first.push_back(haveFound ? ms(start, found) : -1);
-        perSecond.push_back(o.evaluations / (ms(screened, end) / 1000));
+        perSecond.push_back((o.evaluations - doneAtScreen) / (ms(screened, end) / 1000));
         evaluations = o.evaluations;
         designs = o.designs.size();
     }

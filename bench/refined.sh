@@ -5,47 +5,56 @@
 #     of 1.5 and 3 wire diameters        vs the goal of 250 ms per loop
 #   --graph with --refined-curve         vs --graph alone (the plain graph),
 #     for the example, 30 and 100 turns  vs the goal of 3 times
-# Each figure is the median wall-clock time of QUADRIX_BENCH_RUNS runs
-# (default 5) of the whole program, start-up included.
+# Each figure is the median of QUADRIX_BENCH_RUNS runs (default 5) of the
+# whole program, start-up included: the wall clock, and the CPU time (user
+# and system) the program took, the figure to read on a shared machine.
 #
-#   bench/refined.sh
+#   bench/refined.sh [quadrix-cli]     (default: build/cli/quadrix-cli, built first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs="${QUADRIX_BENCH_RUNS:-5}"
-echo "building ..." >&2
-cmake --build build -j2 --target quadrix-cli >/dev/null
-cli=build/cli/quadrix-cli
+if [[ $# -gt 0 ]]; then
+  cli=$1
+else
+  echo "building ..." >&2
+  cmake --build build -j2 --target quadrix-cli >/dev/null
+  cli=build/cli/quadrix-cli
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Median milliseconds of the command's runs.
+# "<wall ms> <cpu ms>": the medians of the command's runs.
 median_ms() {
-  local i start end
+  local i times
   for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-  done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+    TIMEFORMAT='%R %U %S'
+    times=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$times"
+  done >"$work/times"
+  median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+  echo "$(cut -d' ' -f1 "$work/times" | median) $(cut -d' ' -f2 "$work/times" | median)"
 }
 
-printf '%-36s %10s %8s\n' "--refined" "ms" "/ 250 ms"
+printf '%-28s %9s %9s %10s\n' "--refined" "wall ms" "cpu ms" "cpu/250ms"
 for turns in 7 30 60 100; do
   for diameters in 1.5 3; do
-    spacing=$(awk -v d="$diameters" 'BEGIN { print d * 1 }')
-    ms=$(median_ms "$cli" --turns "$turns" --edge 100 --spacing "$spacing" --wire 1 --cmax 360 --cmin 10 --refined)
-    printf '%-36s %10d %8.2f\n' "$turns turns, s/d = $diameters" "$ms" "$(awk -v t="$ms" 'BEGIN { print t / 250 }')"
+    read -r wall cpu < <(median_ms "$cli" --turns "$turns" --edge 100 --spacing "$diameters" --wire 1 \
+      --cmax 360 --cmin 10 --refined)
+    printf '%-28s %9d %9d %10.2f\n' "$turns turns, s/d = $diameters" "$wall" "$cpu" \
+      "$(awk -v t="$cpu" 'BEGIN { print t / 250 }')"
   done
 done
 
-printf '\n%-36s %10s %10s %8s\n' "--graph (PNG 800x600)" "plain ms" "refined" "ratio"
+printf '\n%-28s %9s %9s %9s %9s %7s %7s\n' "--graph (PNG 800x600)" "plain" "cpu" "refined" "cpu" "ratio" "cpu"
 graph_row() {
-  local name=$1 plain refined
+  local name=$1 plain plainCpu refined refinedCpu
   shift
-  plain=$(median_ms "$cli" "$@" --graph "$work/g.png")
-  refined=$(median_ms "$cli" "$@" --graph "$work/g.png" --refined-curve)
-  printf '%-36s %10d %10d %8.2f\n' "$name" "$plain" "$refined" "$(awk -v a="$refined" -v b="$plain" 'BEGIN { print a / b }')"
+  read -r plain plainCpu < <(median_ms "$cli" "$@" --graph "$work/g.png")
+  read -r refined refinedCpu < <(median_ms "$cli" "$@" --graph "$work/g.png" --refined-curve)
+  printf '%-28s %9d %9d %9d %9d %7.2f %7.2f\n' "$name" "$plain" "$plainCpu" "$refined" "$refinedCpu" \
+    "$(awk -v a="$refined" -v b="$plain" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$refinedCpu" -v b="$plainCpu" 'BEGIN { print a / b }')"
 }
 graph_row example --turns 7 --edge 76 --spacing 5 --wire 0.5 --cmax 360 --cmin 10
 graph_row "30 turns, s/d = 10" --turns 30 --edge 100 --spacing 10 --wire 1 --cmax 360 --cmin 10

@@ -38,7 +38,7 @@ fi
 echo "building ..." >&2
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j2 --target quadrix quadrix-cli graph_bench bench_launch bench_floor bench_quadrix \
-  open_bench physics_bench design_bench >/dev/null
+  open_bench physics_bench design_bench designwindow_bench >/dev/null
 bin=build/bench
 
 platform="${QUADRIX_BENCH_PLATFORM:-}"
@@ -205,6 +205,18 @@ row "Design search, medium wave (530-1700 kHz, 12-500 pF): wall" "$design_wall m
 row "Design search, medium wave: first design" "$design_first ms" "200 ms (goal)" "$(ratio "$design_first" 200)"
 row "Design search, medium wave: refined-model loops per second" "$(design_field per_s)" \
   "$(design_field evals) loops, CPU $(design_field cpu) ms" "-"
+
+# ---- the design window's event loop ----
+echo "design window: 5 searches and a cancelled one ..." >&2
+QT_QPA_PLATFORM=offscreen "$bin/designwindow_bench" 5 >"$work/designwindow" 2>/dev/null || true
+# "gap <median> <max> gap_cpu <ms> busy <median> <max> click <ms> idle <median> ... cancel <ms> ..."
+window_field() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) { print $(i + 1); exit } }' "$work/designwindow"; }
+row "Design window, longest event-loop interval during a search (median of 5)" "$(window_field gap) ms" \
+  "$(window_field idle) ms (same timer, no search)" "$(ratio "$(window_field gap)" "$(window_field idle)")"
+row "Design window, longest event-loop interval during a search (largest of 5)" \
+  "$(awk '{ print $3; exit }' "$work/designwindow") ms" "50 ms (goal)" \
+  "$(ratio "$(awk '{ print $3; exit }' "$work/designwindow")" 50)"
+row "Design window, Cancel click" "$(window_field cancel) ms" "50 ms (goal)" "$(ratio "$(window_field cancel)" 50)"
 
 # ---- idle ----
 if [ "$idle_seconds" -gt 0 ]; then

@@ -86,7 +86,7 @@ bool WriteGraphFile(const LoopForm &form, const std::string &path, int width, in
             message = "quadrix-cli: the refined model cannot take this loop" + (why.empty() ? "" : ": " + why);
             return false;
         }
-        for (const RefinedSample &s : ComputeRefinedResult(*inputs).curve)
+        for (const RefinedSample &s : ComputeRefinedResult(*inputs, nullptr, true).curve)
             samples.push_back({s.capacitancePF / 1e12, s.frequencyKHz * 1000});
         overlay = [&form, &samples](GraphCanvas &canvas, const GraphRect &P) {
             DrawRefinedCurve(form, canvas, P, samples);

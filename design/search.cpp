@@ -31,6 +31,14 @@ constexpr double kSpacingRatios[] = {1.5, 2, 3, 5, 8};
 // allows, on a log scale: near the top (a larger loop, more signal) with room
 // for the closed forms' error and the edge's rounding.
 constexpr double kAim = 0.8;
+// The opening loop is aimed at the middle instead: the closed forms may then
+// be off by about half the range either way and it still covers.
+constexpr double kOpeningAim = 0.5;
+// Its spacing, in wire diameters: the turns far enough apart for a good Q,
+// close enough that the loop stays small and quick to figure.
+constexpr double kOpeningRatio = 3;
+// And its self-resonance by the closed forms this much above the least.
+constexpr double kOpeningSelfMargin = 1.1;
 constexpr double kEdgeStepCm = 0.5;
 constexpr double kMinEdgeCm = 2;
 // Covering designs of one wire and spacing kept at most: the table then
@@ -112,7 +120,7 @@ double Score(const Design &d, Ranking ranking)
 // band allows with the loop's own capacitance (times its calibration) and
 // the stray in parallel.
 enum class Sized { Fits, TooLittle, TooMuch };
-Sized SizeEdgeFor(Geometry &g, const Request &r, const Calibration &cal, double *miss)
+Sized SizeEdgeFor(Geometry &g, const Request &r, const Calibration &cal, double *miss, double aimShare = kAim)
 {
     const double minEdge = std::max(kMinEdgeCm, physics::kMinEdgeInDiameters * g.wireMm / 10);
     if (minEdge > r.maxEdgeCm)
@@ -125,7 +133,7 @@ Sized SizeEdgeFor(Geometry &g, const Request &r, const Calibration &cal, double 
         const auto [lo, hi] = InductanceRange(r, r.strayPF + cal.capacitance * ScreenSelfCapacitancePF(t));
         if (missOut)
             *missOut = lo > hi ? std::log(lo / hi) : 0;
-        const double target = lo > hi ? std::sqrt(lo * hi) : std::exp(std::log(lo) + kAim * std::log(hi / lo));
+        const double target = lo > hi ? std::sqrt(lo * hi) : std::exp(std::log(lo) + aimShare * std::log(hi / lo));
         return std::log(cal.inductance * ScreenInductanceH(t)) - std::log(target);
     };
     // h is smooth in ln a: regula falsi (the Illinois variant) settles it in
@@ -170,40 +178,81 @@ bool SizeEdge(Geometry &g, const Request &r, const Calibration &cal, double *mis
     return SizeEdgeFor(g, r, cal, miss) == Sized::Fits;
 }
 
-// The candidates by the closed forms, best first; those the closed forms say
-// cannot cover the band come last, nearest first.
-std::vector<Candidate> Screen(const Request &r)
+// The loops of one wire and spacing by the closed forms, each number of
+// turns with its edge sized (aimed `aimShare` of the way up the range).
+void ScreenFamily(const Request &r, double d, double ratio, double aimShare, std::vector<Candidate> &out)
 {
-    std::vector<Candidate> out;
     const double fHiHz = r.bandHiKHz * 1e3;
-    for (double d : r.wiresMm)
-        for (double ratio : kSpacingRatios) {
-            const double s = std::ceil(d * ratio * 10 - 1e-9) / 10; // tenths of a millimetre
-            for (int n = 1; n <= physics::kMaxTurns; ++n) {
-                Candidate c;
-                c.geometry = {n, 0, s, d};
-                const Sized sized = SizeEdgeFor(c.geometry, r, Calibration(), &c.miss);
-                if (sized == Sized::TooMuch)
-                    break; // more turns only bring more
-                if (sized != Sized::Fits)
-                    continue;
-                const Geometry &g = c.geometry;
-                if (WireLengthM(g) > r.maxWireM)
-                    continue;
-                const double l = ScreenInductanceH(g);
-                const double self = 1 / (2 * kPi * std::sqrt(l * ScreenSelfCapacitancePF(g) * 1e-12));
-                if (self < r.selfResonanceRatio * fHiHz)
-                    c.miss += std::log(r.selfResonanceRatio * fHiHz / self);
-                c.score = Score(g, l, r);
-                out.push_back(c);
-            }
-        }
-    std::stable_sort(out.begin(), out.end(), [](const Candidate &a, const Candidate &b) {
+    const double s = std::ceil(d * ratio * 10 - 1e-9) / 10; // tenths of a millimetre
+    for (int n = 1; n <= physics::kMaxTurns; ++n) {
+        Candidate c;
+        c.geometry = {n, 0, s, d};
+        const Sized sized = SizeEdgeFor(c.geometry, r, Calibration(), &c.miss, aimShare);
+        if (sized == Sized::TooMuch)
+            break; // more turns only bring more
+        if (sized != Sized::Fits)
+            continue;
+        const Geometry &g = c.geometry;
+        if (WireLengthM(g) > r.maxWireM)
+            continue;
+        const double l = ScreenInductanceH(g);
+        const double self = 1 / (2 * kPi * std::sqrt(l * ScreenSelfCapacitancePF(g) * 1e-12));
+        if (self < r.selfResonanceRatio * fHiHz)
+            c.miss += std::log(r.selfResonanceRatio * fHiHz / self);
+        c.score = Score(g, l, r);
+        out.push_back(c);
+    }
+}
+
+// Best first; those the closed forms say cannot cover the band come last,
+// nearest first.
+void Rank(std::vector<Candidate> &candidates)
+{
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         if ((a.miss > 0) != (b.miss > 0))
             return a.miss <= 0;
         return a.miss > 0 ? a.miss < b.miss : a.score > b.score;
     });
+}
+
+// The candidates by the closed forms, ranked; empty when cancelled.
+std::vector<Candidate> Screen(const Request &r, const std::atomic<bool> *cancel)
+{
+    std::vector<Candidate> out;
+    for (double d : r.wiresMm)
+        for (double ratio : kSpacingRatios) {
+            if (cancel && cancel->load())
+                return {};
+            ScreenFamily(r, d, ratio, kAim, out);
+        }
+    Rank(out);
     return out;
+}
+
+// The opening loop, figured while the screen runs so that a first design
+// shows at once: the thickest wire (the least loss), turns kOpeningRatio
+// diameters apart, the edge aimed at the middle of the range; of those the
+// best by the closed forms. None when no such loop fits.
+std::optional<Geometry> Opening(const Request &r)
+{
+    if (r.wiresMm.empty())
+        return std::nullopt;
+    std::vector<Candidate> family;
+    ScreenFamily(r, *std::max_element(r.wiresMm.begin(), r.wiresMm.end()), kOpeningRatio, kOpeningAim, family);
+    // Self-resonance is what most often decides near the band's top; the
+    // closed forms put it a few per cent high.
+    const double least = kOpeningSelfMargin * r.selfResonanceRatio * r.bandHiKHz * 1e3;
+    const auto far = [&](const Candidate &c) {
+        const Geometry &g = c.geometry;
+        return c.miss <= 0 &&
+               1 / (2 * kPi * std::sqrt(ScreenInductanceH(g) * ScreenSelfCapacitancePF(g) * 1e-12)) >= least;
+    };
+    family.erase(std::remove_if(family.begin(), family.end(), [&](const Candidate &c) { return !far(c); }),
+                 family.end());
+    if (family.empty())
+        return std::nullopt;
+    Rank(family);
+    return family.front().geometry;
 }
 
 // How far a refined design is from covering (0 when it covers): the log
@@ -328,21 +377,94 @@ Outcome Search(const Request &r, const Observer &observer)
         out.shortfall = Shortfall::CapacitorRatio;
         return out;
     }
-    const std::vector<Candidate> candidates = Screen(r);
-    out.candidates = static_cast<int>(candidates.size());
     const auto cancelled = [&] { return observer.cancel && observer.cancel->load(); };
-    const int budget = std::min(r.maxEvaluations, static_cast<int>(2 * candidates.size()));
+    // At most: the opening loop, then twice the candidates (each may be
+    // tried again with the corrections); the bound is known once the
+    // screen is done.
+    int budget = r.maxEvaluations;
     const bool bySignal = r.ranking == Ranking::SignalMid || r.ranking == Ranking::SignalLeast;
     std::map<std::pair<double, double>, Calibration> calibrations;
     std::map<std::pair<double, double>, int> perFamily; // covering designs of each wire and spacing
     std::vector<Design> covering, missing;
     std::vector<std::tuple<int, double, double, double>> seen; // turns, spacing, wire, edge
     std::vector<std::pair<size_t, Geometry>> retries;          // candidate, resized loop
+    std::vector<Candidate> candidates;
     const auto report = [&] {
         if (observer.progress)
             observer.progress(out.evaluations, budget);
     };
+    // One loop figured: what the closed forms got wrong is kept for the
+    // later loops of its wire and spacing, a covering design is reported at
+    // once. `index` is its candidate, or none for the opening loop.
+    const auto consider = [&](std::optional<size_t> index, const Geometry &g, const RefinedLoop &loop,
+                              const Design &d) {
+        ++out.evaluations;
+        const std::pair<double, double> key{g.wireMm, g.spacingMm};
+        if (!loop.Valid()) {
+            report();
+            return;
+        }
+        Calibration cal;
+        cal.inductance = loop.InductanceH(MidBandKHz(r) * 1e3) / ScreenInductanceH(g);
+        cal.capacitance = loop.SelfCapacitancePF() / ScreenSelfCapacitancePF(g);
+        if (Finite(cal.inductance) && Finite(cal.capacitance) && cal.capacitance > 0)
+            calibrations[key] = cal;
+        report();
+        if (d.covers) {
+            if (perFamily[key] >= kPerFamily)
+                return;
+            ++perFamily[key];
+            covering.push_back(d);
+            std::stable_sort(covering.begin(), covering.end(),
+                             [&](const Design &a, const Design &b) { return RanksBefore(a, b, r.ranking); });
+            if (observer.found)
+                observer.found(d);
+            return;
+        }
+        missing.push_back(d);
+        if (!index)
+            return;
+        // Missed: once more with the corrections, when they move the edge.
+        const Candidate &c = candidates[*index];
+        Geometry again = c.geometry;
+        double miss = 0;
+        if (g.edgeCm == c.geometry.edgeCm && calibrations.count(key) &&
+            SizeEdge(again, r, calibrations[key], &miss) && again.edgeCm != g.edgeCm)
+            retries.emplace_back(*index, again);
+    };
+    const auto figure = [&](const Geometry &g, std::unique_ptr<RefinedLoop> &loop, Design &d) {
+        loop = std::make_unique<RefinedLoop>(g);
+        if (loop->Valid())
+            d = Evaluate(g, *loop, r);
+    };
     report();
+    if (cancelled()) {
+        out.shortfall = Shortfall::Cancelled;
+        return out;
+    }
+    // The opening loop on this thread while the screen runs on another: the
+    // first design is shown before the screen ends. The screen does not
+    // depend on it, so the outcome is the same with one thread.
+    if (const std::optional<Geometry> opening = Opening(r)) {
+        seen.emplace_back(opening->turns, opening->spacingMm, opening->wireMm, opening->edgeCm);
+        std::thread screener;
+        if (r.threads >= 2)
+            screener = std::thread([&] { candidates = Screen(r, observer.cancel); });
+        std::unique_ptr<RefinedLoop> loop;
+        Design d;
+        figure(*opening, loop, d);
+        consider(std::nullopt, *opening, *loop, d);
+        if (screener.joinable())
+            screener.join();
+        else
+            candidates = Screen(r, observer.cancel);
+    } else {
+        candidates = Screen(r, observer.cancel);
+    }
+    out.candidates = static_cast<int>(candidates.size());
+    budget = std::min(r.maxEvaluations, out.evaluations + static_cast<int>(2 * candidates.size()));
+    if (observer.screened)
+        observer.screened(out.candidates);
     size_t next = 0;
     bool done = false;
     while (!done && out.evaluations < budget && !cancelled()) {
@@ -395,57 +517,19 @@ Outcome Search(const Request &r, const Observer &observer)
                 break;
             continue;
         }
+        // One loop per thread; the first is taken in as soon as it is
+        // figured, while the second may still be running.
         std::vector<std::unique_ptr<RefinedLoop>> loops(batch.size());
         std::vector<Design> designs(batch.size());
-        const auto work = [&](size_t i) {
-            loops[i] = std::make_unique<RefinedLoop>(batch[i].second);
-            if (loops[i]->Valid())
-                designs[i] = Evaluate(batch[i].second, *loops[i], r);
-        };
-        if (r.threads >= 2 && batch.size() == 2) {
-            std::thread helper(work, 1);
-            work(0);
-            helper.join();
-        } else {
-            for (size_t i = 0; i < batch.size(); ++i)
-                work(i);
-        }
+        std::thread helper;
+        if (r.threads >= 2 && batch.size() == 2)
+            helper = std::thread([&] { figure(batch[1].second, loops[1], designs[1]); });
         for (size_t i = 0; i < batch.size(); ++i) {
-            ++out.evaluations;
-            const Geometry &g = batch[i].second;
-            const Candidate &c = candidates[batch[i].first];
-            const std::pair<double, double> key{g.wireMm, g.spacingMm};
-            if (!loops[i]->Valid()) {
-                report();
-                continue;
-            }
-            // What the closed forms got wrong, for this and later loops of
-            // the same wire and spacing.
-            Calibration cal;
-            cal.inductance = loops[i]->InductanceH(MidBandKHz(r) * 1e3) / ScreenInductanceH(g);
-            cal.capacitance = loops[i]->SelfCapacitancePF() / ScreenSelfCapacitancePF(g);
-            if (Finite(cal.inductance) && Finite(cal.capacitance) && cal.capacitance > 0)
-                calibrations[key] = cal;
-            report();
-            Design &d = designs[i];
-            if (d.covers) {
-                if (perFamily[key] >= kPerFamily)
-                    continue;
-                ++perFamily[key];
-                covering.push_back(d);
-                std::stable_sort(covering.begin(), covering.end(),
-                                 [&](const Design &a, const Design &b) { return RanksBefore(a, b, r.ranking); });
-                if (observer.found)
-                    observer.found(d);
-                continue;
-            }
-            missing.push_back(d);
-            // Missed: once more with the corrections, when they move the edge.
-            Geometry again = c.geometry;
-            double miss = 0;
-            if (g.edgeCm == c.geometry.edgeCm && calibrations.count(key) &&
-                SizeEdge(again, r, calibrations[key], &miss) && again.edgeCm != g.edgeCm)
-                retries.emplace_back(batch[i].first, again);
+            if (i == 1 && helper.joinable())
+                helper.join();
+            else
+                figure(batch[i].second, loops[i], designs[i]);
+            consider(batch[i].first, batch[i].second, *loops[i], designs[i]);
         }
     }
     if (cancelled())

@@ -12,7 +12,9 @@
 // the closed forms, and the refined model (model.h) then figures them best
 // first: it alone decides whether a loop covers the band and what is shown.
 // Each refined figure corrects the closed forms for the later loops of the
-// same wire and spacing.
+// same wire and spacing. So that a first design shows at once, one opening
+// loop (the thickest wire, aimed at the middle of the range) is figured
+// while the screen runs.
 #pragma once
 
 #include "design/gauges.h"
@@ -51,7 +53,7 @@ struct Request {
     int top = 10;
     Ranking ranking = Ranking::SignalMid;
     int maxEvaluations = 80; // refined-model loops at most
-    int threads = 2;         // 1: figure the loops one by one; 2: two at a time
+    int threads = 2;         // 1: figure the loops one by one; 2: two at a time (the screen beside the first)
 };
 
 inline constexpr int kMaxTop = 100;
@@ -121,6 +123,7 @@ struct Outcome {
 struct Observer {
     std::function<void(const Design &)> found;         // each covering design as it is found
     std::function<void(int done, int total)> progress; // refined evaluations done of at most total
+    std::function<void(int candidates)> screened;      // the closed-form screen is done
     const std::atomic<bool> *cancel = nullptr;
 };
 

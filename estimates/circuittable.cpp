@@ -46,8 +46,8 @@ CircuitResult ComputeCircuitResult(const CircuitRequest &request)
     result.request = request;
     result.figures = physics::ComputeCircuit(request.inputs, request.circuit);
     if (request.measured) {
-        const physics::LoopModel model(request.inputs.loop);
-        result.tank = CompareMeasured(model, request.resonances, request.capacitorPF);
+        result.tank = CompareMeasured(*physics::SharedLoopModel(request.inputs.loop), request.resonances,
+                                      request.capacitorPF);
     }
     return result;
 }
@@ -173,6 +173,12 @@ const CircuitTexts &CircuitTextsFor(int language)
         "Touchstone a una porta (*.s1p *.ts)|*.s1p;*.ts|Tutti i file (*.*)|*.*||",
         "Nessuna misura aperta",
         "La misura non ha una risonanza parallela: non dice nulla delle capacit\u00e0.",
+        "Condensatore nella misura",
+        "Come era regolato il condensatore durante la misura?",
+        "Nessun condensatore (autorisonanza)",
+        "Condensatore a (pF):",
+        "Lettura di ",
+        "Annulla lettura",
     };
     static const CircuitTexts english{
         "In its circuit and on the bench",
@@ -192,6 +198,12 @@ const CircuitTexts &CircuitTextsFor(int language)
         "One-port Touchstone (*.s1p *.ts)|*.s1p;*.ts|All files (*.*)|*.*||",
         "No measurement open",
         "The measurement has no parallel resonance: it says nothing about the capacitances.",
+        "Capacitor in the measurement",
+        "How was the capacitor set while the loop was measured?",
+        "No capacitor (self-resonance)",
+        "Capacitor at (pF):",
+        "Reading ",
+        "Cancel reading",
     };
     return language == 0 ? italian : english;
 }

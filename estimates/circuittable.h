@@ -63,6 +63,14 @@ struct CircuitTexts {
     const char *touchstoneFilter; // file dialog filter
     const char *noMeasurement;    // the status of the measurement when none is open
     const char *noParallel;       // the measurement has no parallel resonance
+    // The question asked when a measurement file is opened: how the
+    // capacitor was set while it was measured.
+    const char *askTitle;         // its caption
+    const char *askText;          // the question
+    const char *noCapacitor;      // "no capacitor (self-resonance)"
+    const char *withCapacitor;    // a capacitance, pF
+    const char *reading;          // the status while a file is read, before its name
+    const char *cancelReading;    // the button that ends the read
 };
 
 const CircuitTexts &CircuitTextsFor(int language);

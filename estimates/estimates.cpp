@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace quadrix {
 
@@ -39,7 +40,8 @@ std::string OutsideRefinedRange(const physics::RefinedInputs &inputs)
     return physics::InputProblemText(physics::GeometryProblem(inputs.loop));
 }
 
-RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel)
+RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel,
+                                   bool curveOnly)
 {
     RefinedResult result;
     result.inputs = inputs;
@@ -57,13 +59,16 @@ RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const s
     result.cancelled = true;
     if (Cancelled(cancel))
         return result;
-    const physics::LoopModel model(inputs.loop);  // built once for the figures and the curve
+    // Built once for the figures and the curve, and shared with the circuit
+    // figures of the same loop.
+    const std::shared_ptr<const physics::LoopModel> model = physics::SharedLoopModel(inputs.loop);
     if (Cancelled(cancel))
         return result;
-    result.figures = physics::ComputeRefined(model, inputs.cmaxPF, inputs.cminPF);
+    if (!curveOnly)
+        result.figures = physics::ComputeRefined(*model, inputs.cmaxPF, inputs.cminPF);
     if (Cancelled(cancel))
         return result;
-    result.curve = RefinedCurve(model, inputs.cminPF, inputs.cmaxPF, cancel);
+    result.curve = RefinedCurve(*model, inputs.cminPF, inputs.cmaxPF, cancel);
     result.cancelled = Cancelled(cancel);
     return result;
 }

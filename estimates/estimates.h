@@ -46,7 +46,10 @@ std::string OutsideRefinedRange(const physics::RefinedInputs &inputs);
 // Figures and curve for the inputs (all figures NaN and no curve when
 // OutsideRefinedRange has a reason). A run given cancel stops at its next
 // step once *cancel is set (between the model's parts and the curve's
-// points) and comes back marked cancelled.
-RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel = nullptr);
+// points) and comes back marked cancelled. curveOnly: the curve alone (it
+// needs only L(f) and the winding's capacitance), the figures left at zero.
+// The model comes from physics::SharedLoopModel: built once per loop.
+RefinedResult ComputeRefinedResult(const physics::RefinedInputs &inputs, const std::atomic<bool> *cancel = nullptr,
+                                   bool curveOnly = false);
 
 } // namespace quadrix

@@ -103,6 +103,14 @@ std::vector<Resonance> FindResonances(const std::vector<ImpedancePoint> &points)
             const double f2 = Crossing(points, above, +1, r.frequencyHz, r2, limit, z2);
             r.qBandwidth = r.frequencyHz / (f2 - f1);
         }
+        if (!std::isfinite(r.resistanceOhm) || !(r.resistanceOhm > 0)) {
+            // A loss below what the measurement resolves: a near-lossless
+            // reflection read as |S11| at or just over 1. Neither its
+            // resistance nor its Q is known, only where it resonates.
+            r.resistanceOhm = kNaN;
+            r.qBandwidth = kNaN;
+            r.qSlope = kNaN;
+        }
         if (!std::isfinite(r.qBandwidth) || !(r.qBandwidth > 0))
             r.qBandwidth = kNaN;
         if (!std::isfinite(r.qSlope) || !(r.qSlope > 0))

@@ -15,7 +15,9 @@
 // the resonance, Q = f0 / (f2 − f1). It is cross-checked against the slope
 // of the reactance (series: Q = f0/(2R)·dX/df, parallel: Q = f0/(2G)·dB/df,
 // both exact for an RLC tank of constant R); the slope is used when the
-// sweep does not reach both −3 dB points.
+// sweep does not reach both −3 dB points. A resonance whose resistance comes
+// out not positive (a near-lossless reflection measured with |S11| at or just
+// over 1) keeps its frequency and kind; its resistance and Q are NaN.
 #pragma once
 
 #include "measure/touchstone.h"
@@ -32,7 +34,7 @@ enum class QSource { Bandwidth, Slope };
 struct Resonance {
     ResonanceKind kind = ResonanceKind::Parallel;
     double frequencyHz = 0;
-    double resistanceOhm = 0;   // R at a series resonance, 1/G at a parallel one
+    double resistanceOhm = 0;   // R at a series resonance, 1/G at a parallel one; NaN when not > 0
     double q = 0;               // the one used: qBandwidth, or qSlope when that is NaN
     QSource qFrom = QSource::Slope;
     double qBandwidth = 0;      // NaN when the sweep misses a −3 dB point

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,25 +362,54 @@ TouchstoneResult ReadTouchstone(std::string_view text)
     return reader.Finish();
 }
 
-TouchstoneResult ReadTouchstoneFile(const std::string &path)
+TouchstoneResult ReadTouchstoneFile(const std::string &path, const std::atomic<bool> *cancel)
 {
     TouchstoneResult failed;
+    const auto cancelled = [cancel, &failed] {
+        if (!cancel || !cancel->load())
+            return false;
+        failed.cancelled = true;
+        failed.problem = "the read was cancelled";
+        return true;
+    };
+    // Without O_NONBLOCK, opening a named pipe would wait, uncancellable, for
+    // a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         failed.problem = errno == ENOENT ? "the file does not exist" : "the file cannot be opened";
         return failed;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
         ::close(fd);
-        failed.problem = "not a regular file";
+        failed.problem = "not a regular file or a named pipe";
         return failed;
     }
+    const bool namedPipe = S_ISFIFO(info.st_mode);
     TouchstoneReader reader;
     char buffer[65536];
     for (;;) {
+        if (cancelled()) {
+            ::close(fd);
+            return failed;
+        }
+        if (namedPipe) {
+            // A pipe is read when its writer has sent something or gone:
+            // before the first writer comes Linux reports neither, and a read
+            // would see the end at once. A tenth of a second at a time, so
+            // that a cancel is seen.
+            pollfd wanted{fd, POLLIN, 0};
+            const int ready = ::poll(&wanted, 1, 100);
+            if (ready < 0 && errno != EINTR) {
+                ::close(fd);
+                failed.problem = "the file cannot be read";
+                return failed;
+            }
+            if (ready <= 0)
+                continue;
+        }
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got < 0) {
             ::close(fd);

@@ -19,6 +19,7 @@
 // fields' locale-free rule, with nothing after them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,14 +43,19 @@ struct TouchstoneResult {
     double referenceOhm = 50;
     int line = 0;                          // the line at fault (1-based); 0 for the file as a whole
     std::string problem;                   // English sentence; empty when ok
+    bool cancelled = false;                // the read was ended by its caller
 };
 
 // Reads the text of a whole file.
 TouchstoneResult ReadTouchstone(std::string_view text);
 
 // Reads a file in pieces of bounded size; a file that cannot be opened or
-// read, or that is not a regular file, is a problem of line 0.
-TouchstoneResult ReadTouchstoneFile(const std::string &path);
+// read, or that is neither a regular file nor a named pipe, is a problem of
+// line 0. A named pipe is read as its writer sends, up to its end (the last
+// writer gone). cancel, when given, is looked at before each piece and at
+// least every tenth of a second while a pipe is waited for; once it is set
+// the read ends as a cancelled problem of line 0.
+TouchstoneResult ReadTouchstoneFile(const std::string &path, const std::atomic<bool> *cancel = nullptr);
 
 // "FILE, line N: PROBLEM" (or "FILE: PROBLEM" for line 0); empty when ok.
 std::string TouchstoneMessage(const TouchstoneResult &result, const std::string &path);

@@ -33,7 +33,7 @@ double LineIntegral(const Line &q, const Point3 &x, double rho0)
 
 } // namespace
 
-ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius)
+ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius, const PieceRepeats &repeats)
     : m_pieces(pieces), m_radius(radius)
 {
     const Eigen::Index n = static_cast<Eigen::Index>(pieces.size());
@@ -45,21 +45,39 @@ ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius)
         lines.push_back({p.a, p.Direction(), p.Length()});
         centres.push_back(p.Centre());
     }
-    for (Eigen::Index j = 0; j < n; ++j) {
-        const Line &q = lines[static_cast<size_t>(j)];
-        const double scale = k / q.length;
-        for (Eigen::Index i = 0; i < n; ++i) {
-            // Parts of one straight wire are collinear: their axis distance
-            // is zero, the surface distance r is taken instead.
-            m_p(i, j) = scale * LineIntegral(q, centres[static_cast<size_t>(i)], radius);
-        }
-    }
+    // Parts of one straight wire are collinear: their axis distance is zero,
+    // the surface distance r is taken instead.
+    auto coefficient = [&](size_t i, size_t j) {
+        return k / lines[j].length * LineIntegral(lines[j], centres[i], radius);
+    };
     // Point matching is not quite symmetric (piece i's centre sees piece j's
     // charge a little differently from the other way round). Its symmetric
     // part, each pair's coefficient the mean of the two, is used: symmetrised
     // point matching, positive definite. (Not a Galerkin method, which would
     // average each coefficient over the whole testing piece.)
-    m_p = 0.5 * (m_p + m_p.transpose()).eval();
+    auto symmetric = [&](size_t i, size_t j) { return 0.5 * (coefficient(i, j) + coefficient(j, i)); };
+    const size_t R = repeats.Pieces() <= pieces.size() ? repeats.count : 0, P = R ? repeats.perRepeat : 0;
+    const Eigen::Index H = static_cast<Eigen::Index>(R * P);
+    if (H) {
+        // Piece i of repeat k and piece j of repeat l = k + d see each other
+        // as piece i of repeat 0 and piece j of repeat d: block (k, k + d) is
+        // block (0, d), and block (k + d, k) its transpose.
+        const Eigen::Index p = static_cast<Eigen::Index>(P);
+        for (size_t d = 0; d < R; ++d) {
+            Eigen::MatrixXd block(p, p);
+            for (Eigen::Index j = 0; j < p; ++j)
+                for (Eigen::Index i = 0; i < p; ++i)
+                    block(i, j) = symmetric(size_t(i), d * P + size_t(j));
+            for (size_t k0 = 0; k0 + d < R; ++k0) {
+                m_p.block(Eigen::Index(k0 * P), Eigen::Index((k0 + d) * P), p, p) = block;
+                if (d > 0)
+                    m_p.block(Eigen::Index((k0 + d) * P), Eigen::Index(k0 * P), p, p) = block.transpose();
+            }
+        }
+    }
+    for (Eigen::Index j = H; j < n; ++j)
+        for (Eigen::Index i = 0; i <= j; ++i)
+            m_p(i, j) = m_p(j, i) = symmetric(size_t(i), size_t(j));
 }
 
 void ChargeSolver::AddRowCorrection(const std::vector<int> &group, const std::vector<double> &correction)
@@ -79,13 +97,54 @@ bool ChargeSolver::Factor()
 {
     if (m_factored)
         return true;
-    m_llt.compute(m_p);
-    m_useLu = m_llt.info() != Eigen::Success;
-
-    if (m_useLu)
-        m_lu.compute(m_p);
+    // Mixed precision (C. B. Moler, "Iterative refinement in floating
+    // point", J. ACM 14 (1967) 316–321): the Cholesky factor in single
+    // precision, twice as fast as in double, and each solve refined against
+    // the double matrix until its residual is at double precision's level.
+    // Where single precision cannot factor the matrix, or the refinement
+    // stalls (SolveMany), the factor in double; where not even that is
+    // positive definite, LU.
+    m_llt32.compute(m_p.cast<float>());
+    m_mode = m_llt32.info() == Eigen::Success ? Mode::Single : Mode::Double;
+    if (m_mode == Mode::Double)
+        FactorDouble();
     m_factored = true;
     return true;
+}
+
+void ChargeSolver::FactorDouble()
+{
+    m_llt.compute(m_p);
+    m_mode = m_llt.info() == Eigen::Success ? Mode::Double : Mode::Lu;
+    if (m_mode == Mode::Lu)
+        m_lu.compute(m_p);
+}
+
+Eigen::MatrixXd ChargeSolver::SolveMany(const Eigen::MatrixXd &v)
+{
+    if (m_mode == Mode::Single) {
+        Eigen::MatrixXd q = m_llt32.solve(v.cast<float>()).cast<double>();
+        // Each round gains about −log10(ε_single·κ) digits; a handful reach
+        // double precision for the matrices met here. Bounded: a matrix
+        // conditioned too badly for that is factored in double instead.
+        const double target = 1e-13 * v.norm();
+        Eigen::MatrixXd residual(v.rows(), v.cols());
+        for (int round = 0; round < 12; ++round) {
+            // Column by column: a matrix-vector product reads the matrix
+            // once, where a product with a thin matrix would first copy it.
+            for (Eigen::Index c = 0; c < v.cols(); ++c)
+                residual.col(c).noalias() = v.col(c) - m_p * q.col(c);
+            if (!residual.allFinite())
+                break;
+            if (residual.norm() <= target)
+                return q;
+            q += m_llt32.solve(residual.cast<float>()).cast<double>();
+        }
+        FactorDouble();
+    }
+    if (m_mode == Mode::Double)
+        return m_llt.solve(v);
+    return m_lu.solve(v);
 }
 
 bool ChargeSolver::Solve(const std::vector<double> &potentials, std::vector<double> *charges)
@@ -93,7 +152,7 @@ bool ChargeSolver::Solve(const std::vector<double> &potentials, std::vector<doub
     if (potentials.size() != m_pieces.size() || !Factor())
         return false;
     const Eigen::Map<const Eigen::VectorXd> v(potentials.data(), static_cast<Eigen::Index>(potentials.size()));
-    const Eigen::VectorXd q = m_useLu ? Eigen::VectorXd(m_lu.solve(v)) : Eigen::VectorXd(m_llt.solve(v));
+    const Eigen::MatrixXd q = SolveMany(v);
     if (!q.allFinite())
         return false;
     charges->assign(q.data(), q.data() + q.size());
@@ -102,18 +161,19 @@ bool ChargeSolver::Solve(const std::vector<double> &potentials, std::vector<doub
 
 bool ChargeSolver::SolveNeutral(const std::vector<double> &potentials, std::vector<double> *charges)
 {
-    std::vector<double> q, q1;
-    if (!Solve(potentials, &q) || !Solve(std::vector<double>(potentials.size(), 1.0), &q1))
+    const Eigen::Index n = static_cast<Eigen::Index>(m_pieces.size());
+    if (potentials.size() != m_pieces.size() || !Factor())
         return false;
-    double sum = 0, sum1 = 0;
-    for (size_t i = 0; i < q.size(); ++i) {
-        sum += q[i];
-        sum1 += q1[i];
-    }
-    const double shift = -sum / sum1;
-    for (size_t i = 0; i < q.size(); ++i)
-        q[i] += shift * q1[i];
-    *charges = std::move(q);
+    // Both right-hand sides at once: the potentials, and 1 V everywhere.
+    Eigen::MatrixXd v(n, 2);
+    v.col(0) = Eigen::Map<const Eigen::VectorXd>(potentials.data(), n);
+    v.col(1).setOnes();
+    const Eigen::MatrixXd q = SolveMany(v);
+    if (!q.allFinite())
+        return false;
+    const double shift = -q.col(0).sum() / q.col(1).sum();
+    const Eigen::VectorXd neutral = q.col(0) + shift * q.col(1);
+    charges->assign(neutral.data(), neutral.data() + n);
     return true;
 }
 

@@ -16,7 +16,9 @@ namespace quadrix::physics {
 
 class ChargeSolver {
 public:
-    ChargeSolver(const std::vector<Piece> &pieces, double radius);
+    // With repeats (a helix's turns) the coefficients among them are
+    // computed once for each distance in repeats.
+    ChargeSolver(const std::vector<Piece> &pieces, double radius, const PieceRepeats &repeats = {});
 
     // Pieces that lie side by side across a row of parallel wires (same
     // length, same place along them), and the row's correction (n×n,
@@ -34,14 +36,19 @@ public:
     size_t Size() const { return m_pieces.size(); }
 
 private:
+    enum class Mode { Single, Double, Lu };
     bool Factor();
+    void FactorDouble();
+    Eigen::MatrixXd SolveMany(const Eigen::MatrixXd &potentials);
 
     std::vector<Piece> m_pieces;
     double m_radius;
     Eigen::MatrixXd m_p;  // potential at centre i of a unit charge on piece j
+    Eigen::LLT<Eigen::MatrixXf> m_llt32;
     Eigen::LLT<Eigen::MatrixXd> m_llt;
     Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
-    bool m_factored = false, m_useLu = false;
+    Mode m_mode = Mode::Single;
+    bool m_factored = false;
 };
 
 } // namespace quadrix::physics

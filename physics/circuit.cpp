@@ -104,9 +104,8 @@ CircuitPoint CircuitAt(const TuningPoint &tuned, double selfCapacitancePF, const
 
 CircuitFigures ComputeCircuit(const RefinedInputs &inputs, const CircuitInputs &circuit)
 {
-    const LoopModel model(inputs.loop);
     CircuitFigures r;
-    r.refined = ComputeRefined(model, inputs.cmaxPF, inputs.cminPF, circuit.strayPF);
+    r.refined = ComputeRefined(*SharedLoopModel(inputs.loop), inputs.cmaxPF, inputs.cminPF, circuit.strayPF);
     const RefinedFigures &f = r.refined;
     r.lowest = CircuitAt(f.lowest, f.selfCapacitancePF, inputs.loop, circuit);
     r.highest = CircuitAt(f.highest, f.selfCapacitancePF, inputs.loop, circuit);

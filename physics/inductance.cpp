@@ -166,25 +166,75 @@ double PieceMutualH(const Piece &p, const Piece &q, double gmd, double *error)
     return cosine > 0 ? m : -m;
 }
 
-PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, double radius)
+PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, double radius,
+                                            const PieceRepeats &repeats)
 {
     const size_t n = pieces.size();
     PartialInductanceSums s;
     s.fluxLf.assign(n, 0);
     s.fluxHf.assign(n, 0);
     const double gLf = LowFrequencyGmd(radius), gHf = HighFrequencyGmd(radius);
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i; j < n; ++j) {
-            const Piece &p = pieces[i], &q = pieces[j];
-            double mHf, mLf, error = 0;
-            if (p.wire == q.wire) {
-                // Collinear parts of one straight wire: the only terms that
-                // see the section's own distance.
-                mHf = PieceMutualH(p, q, gHf);
-                mLf = PieceMutualH(p, q, gLf);
-            } else {
-                mHf = mLf = PieceMutualH(p, q, gHf, &error);
+    // Both frequencies' mutual partial inductance of a pair; its quadrature
+    // error (H) into *error.
+    auto mutual = [&](const Piece &p, const Piece &q, double *mHf, double *mLf, double *error) {
+        *error = 0;
+        if (p.wire == q.wire) {
+            // Collinear parts of one straight wire: the only terms that
+            // see the section's own distance.
+            *mHf = PieceMutualH(p, q, gHf);
+            *mLf = PieceMutualH(p, q, gLf);
+        } else {
+            *mHf = *mLf = PieceMutualH(p, q, gHf, error);
+        }
+    };
+    const size_t R = repeats.Pieces() <= n ? repeats.count : 0, P = R ? repeats.perRepeat : 0, H = R * P;
+    if (H) {
+        // M(k, i; l, j), piece i of repeat k with piece j of repeat l, is
+        // T[l − k](i, j) for l ≥ k (T[d] pairs repeat 0 with repeat d) and
+        // T[k − l](j, i) otherwise. Piece i's flux sums its row: the rows of
+        // T[d] for the repeats after it, the columns for those before.
+        std::vector<double> rowHf(R * P), rowLf(R * P), colHf(R * P), colLf(R * P);
+        for (size_t d = 0; d < R; ++d)
+            for (size_t i = 0; i < P; ++i)
+                for (size_t j = d == 0 ? i : 0; j < P; ++j) {
+                    double mHf, mLf, error;
+                    mutual(pieces[i], pieces[d * P + j], &mHf, &mLf, &error);
+                    // Ordered pairs of the whole helix this entry stands for.
+                    s.errorEstimate += double(R - d) * (d == 0 && i == j ? 1 : 2) * error;
+                    rowHf[d * P + i] += mHf;
+                    rowLf[d * P + i] += mLf;
+                    colHf[d * P + j] += mHf;
+                    colLf[d * P + j] += mLf;
+                    if (d == 0 && j != i) {  // T[0] is symmetric: the entry (j, i) as well
+                        rowHf[j] += mHf;
+                        rowLf[j] += mLf;
+                        colHf[i] += mHf;
+                        colLf[i] += mLf;
+                    }
+                }
+        for (size_t i = 0; i < P; ++i) {
+            // after[k]: Σ rows over d < R − k; before[k]: Σ columns over 1 ≤ d ≤ k.
+            std::vector<double> afterHf(R + 1, 0), afterLf(R + 1, 0);
+            for (size_t d = 0; d < R; ++d) {
+                afterHf[d + 1] = afterHf[d] + rowHf[d * P + i];
+                afterLf[d + 1] = afterLf[d] + rowLf[d * P + i];
             }
+            double beforeHf = 0, beforeLf = 0;
+            for (size_t k = 0; k < R; ++k) {
+                if (k > 0) {
+                    beforeHf += colHf[k * P + i];
+                    beforeLf += colLf[k * P + i];
+                }
+                s.fluxHf[k * P + i] = afterHf[R - k] + beforeHf;
+                s.fluxLf[k * P + i] = afterLf[R - k] + beforeLf;
+            }
+        }
+    }
+    // Every other pair: i < j with j past the repeats, or no repeats at all.
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = std::max(i, H); j < n; ++j) {
+            double mHf, mLf, error;
+            mutual(pieces[i], pieces[j], &mHf, &mLf, &error);
             s.errorEstimate += (j != i ? 2 : 1) * error;
             s.fluxHf[i] += mHf;
             s.fluxLf[i] += mLf;

@@ -50,6 +50,10 @@ struct PartialInductanceSums {
 };
 
 // Sums the partial inductances of a closed loop of pieces of one wire radius.
-PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, double radius);
+// With repeats (a helix's turns) the pairs among them are computed once for
+// each distance in repeats: the same sums to rounding, at a fraction of the
+// cost for many turns.
+PartialInductanceSums SumPartialInductances(const std::vector<Piece> &pieces, double radius,
+                                            const PieceRepeats &repeats = {});
 
 } // namespace quadrix::physics

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace quadrix::physics {
@@ -25,38 +27,57 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const std::string kTooManyTurns = "The refined model takes at most " + std::to_string(kMaxTurns) + " turns.";
 
 // The circuit (LoopWires) cut into straight pieces: each of the 4N sides into
-// `perSide` pieces of equal length, the leads into pieces about as long,
-// the feed wire into an even number so that the tuning capacitor, at its
-// middle, sits between two pieces. A piece's wire number is its wire's
-// index in LoopWires.
+// `perSide` pieces of equal length (piece p of side m is pieces[m·perSide + p],
+// so the turns are repeats of the first), the leads into pieces about as
+// long, and the feed wire into its two halves about as finely with the
+// capacitor's terminal gap (CapacitorGapM) between them as one piece of its
+// own. A piece's wire number is its wire's index in LoopWires.
 struct CutLoop {
     std::vector<Piece> pieces;
-    size_t helix = 0, leadOut = 0, feed = 0, leadIn = 0;  // pieces of each part, in this order
+    // Pieces of each part, in this order.
+    size_t helix = 0, leadOut = 0, feedFirst = 0, gap = 1, feedSecond = 0, leadIn = 0;
+    PieceRepeats turns;
 };
+
+// The gap between the tuning capacitor's terminals at the middle of the feed
+// wire: two wire diameters, a third of the feed wire where that is shorter.
+// The charges face each other across it with the whole tuning voltage
+// between them, and the capacitance of a gap of no length grows without
+// bound as the pieces beside it shorten: a gap of its own length keeps the
+// winding's capacitance independent of how finely the wire is cut.
+double CapacitorGapM(const LoopGeometry &loop)
+{
+    return std::min(2 * loop.wireDiameterM, loop.turns * ModelPitchM(loop) / 3);
+}
 
 CutLoop Cut(const LoopGeometry &loop, int perSide)
 {
     const std::vector<StraightWire> wires = LoopWires(loop);
-    const int sides = 4 * loop.turns;
+    const size_t sides = 4 * static_cast<size_t>(loop.turns);
     const double pieceLength = Norm(wires[0].b - wires[0].a) / perSide;
-    auto count = [&](const StraightWire &w, bool even) {
-        const double n = Norm(w.b - w.a) / pieceLength;
-        if (even)
-            return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * n)), 1, 32);
-        return std::clamp(static_cast<int>(std::ceil(n)), 1, 32);
-    };
     CutLoop cut;
-    cut.pieces.reserve(static_cast<size_t>(sides) * perSide + 100);
-    size_t *sizes[] = {&cut.leadOut, &cut.feed, &cut.leadIn};
-    for (size_t i = 0; i < wires.size(); ++i) {
-        const StraightWire &w = wires[i];
-        const bool side = i < static_cast<size_t>(sides);
-        const int n = side ? perSide : count(w, i == static_cast<size_t>(sides) + 1);
+    cut.pieces.reserve(sides * static_cast<size_t>(perSide) + 130);
+    // Cuts a to b into n pieces (about pieceLength long when n is 0).
+    auto add = [&](const Point3 &a, const Point3 &b, int n, size_t wire) {
+        if (n == 0)
+            n = std::clamp(static_cast<int>(std::ceil(Norm(b - a) / pieceLength)), 1, 32);
         for (int p = 0; p < n; ++p)
-            cut.pieces.push_back({w.a + (double(p) / n) * (w.b - w.a), w.a + (double(p + 1) / n) * (w.b - w.a),
-                                  static_cast<int>(i)});
-        *(side ? &cut.helix : sizes[i - static_cast<size_t>(sides)]) += static_cast<size_t>(n);
-    }
+            cut.pieces.push_back(
+                {a + (double(p) / n) * (b - a), a + (double(p + 1) / n) * (b - a), static_cast<int>(wire)});
+        return static_cast<size_t>(n);
+    };
+    for (size_t i = 0; i < sides; ++i)
+        cut.helix += add(wires[i].a, wires[i].b, perSide, i);
+    cut.turns = {static_cast<size_t>(loop.turns), 4 * static_cast<size_t>(perSide)};
+    cut.leadOut = add(wires[sides].a, wires[sides].b, 0, sides);
+    const StraightWire &feed = wires[sides + 1];
+    const double feedLength = Norm(feed.b - feed.a), gap = CapacitorGapM(loop);
+    const Point3 gapStart = feed.a + (0.5 - 0.5 * gap / feedLength) * (feed.b - feed.a);
+    const Point3 gapEnd = feed.a + (0.5 + 0.5 * gap / feedLength) * (feed.b - feed.a);
+    cut.feedFirst = add(feed.a, gapStart, 0, sides + 1);
+    add(gapStart, gapEnd, 1, sides + 1);
+    cut.feedSecond = add(gapEnd, feed.b, 0, sides + 1);
+    cut.leadIn = add(wires[sides + 2].a, wires[sides + 2].b, 0, sides + 2);
     return cut;
 }
 } // namespace
@@ -149,7 +170,7 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
 
     const CutLoop cut = Cut(loop, piecesPerSide);
     const std::vector<Piece> &pieces = cut.pieces;
-    const PartialInductanceSums sums = SumPartialInductances(pieces, r);
+    const PartialInductanceSums sums = SumPartialInductances(pieces, r, cut.turns);
     m_inductanceLf = sums.totalLf;
     m_inductanceHf = sums.totalHf;
     m_inductanceError = sums.errorEstimate;
@@ -161,25 +182,37 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
     // Self-capacitance by the quasi-static energy method: the potential
     // along the wire falls as the flux does (dφ/dl = −jω A·t, so each piece
     // takes its share of the terminal voltage in proportion to its partial
-    // flux, high-frequency section), the tuning capacitor at the middle of
-    // the feed wire; the charges follow from the method of moments, with
-    // the structure uncharged as a whole; C = Σ q·φ / V².
-    // (R. F. Harrington, "Field Computation by Moment Methods", 1968.)
-    // From the capacitor's first plate round to its second: the feed wire's
-    // second half, the lead in, the helix, the lead out, the feed's first half.
-    const size_t helixEnd = cut.helix, feedStart = helixEnd + cut.leadOut, feedMiddle = feedStart + cut.feed / 2;
+    // flux, high-frequency section), the tuning capacitor's terminals at the
+    // middle of the feed wire (CapacitorGapM apart); the charges follow from
+    // the method of moments, with the structure uncharged as a whole;
+    // C = Σ q·φ / V². (R. F. Harrington, "Field Computation by Moment
+    // Methods", 1968.) The capacitor itself carries no charge of the winding.
+    // From the capacitor's first terminal round to its second: the feed
+    // wire's second half, the lead in, the helix, the lead out, the feed's
+    // first half.
+    const size_t gapPiece = cut.helix + cut.leadOut + cut.feedFirst;
+    std::vector<Piece> charged;  // every piece but the gap, in the same order
+    charged.reserve(pieces.size() - 1);
     std::vector<size_t> order;
-    for (size_t p = feedMiddle; p < pieces.size(); ++p)
+    for (size_t p = gapPiece + 1; p < pieces.size(); ++p)
         order.push_back(p);
-    for (size_t p = 0; p < feedMiddle; ++p)
+    for (size_t p = 0; p < gapPiece; ++p)
         order.push_back(p);
-    std::vector<double> potential(pieces.size());
+    double wireFlux = 0;
+    for (size_t p : order)
+        wireFlux += sums.fluxHf[p];
+    std::vector<double> potential;
+    for (size_t p = 0; p < pieces.size(); ++p)
+        if (p != gapPiece)
+            charged.push_back(pieces[p]);
+    potential.resize(charged.size());
     double fallen = 0;
     for (size_t p : order) {
-        potential[p] = 1.0 - (fallen + 0.5 * sums.fluxHf[p]) / sums.totalHf;  // 1 V across the capacitor
+        // 1 V across the capacitor
+        potential[p < gapPiece ? p : p - 1] = 1.0 - (fallen + 0.5 * sums.fluxHf[p]) / wireFlux;
         fallen += sums.fluxHf[p];
     }
-    ChargeSolver solver(pieces, r);
+    ChargeSolver solver(charged, r, cut.turns);
     if (loop.turns >= 2) {
         WireRow row;
         for (int k = 0; k < loop.turns; ++k)
@@ -199,9 +232,42 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
     std::vector<double> charges;
     if (solver.SolveNeutral(potential, &charges)) {
         double energy = 0;
-        for (size_t p = 0; p < pieces.size(); ++p)
+        for (size_t p = 0; p < charged.size(); ++p)
             energy += charges[p] * potential[p];
         m_selfCapacitance = energy;  // V = 1
+    }
+}
+
+std::shared_ptr<const LoopModel> SharedLoopModel(const LoopGeometry &loop)
+{
+    using Model = std::shared_ptr<const LoopModel>;
+    static std::mutex mutex;
+    static LoopGeometry kept;
+    static std::shared_future<Model> keptModel;
+    const auto same = [](const LoopGeometry &a, const LoopGeometry &b) {
+        return a.turns == b.turns && a.edgeM == b.edgeM && a.spacingM == b.spacingM &&
+               a.wireDiameterM == b.wireDiameterM;
+    };
+    std::promise<Model> building;
+    std::shared_future<Model> built;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (keptModel.valid() && same(kept, loop)) {
+            built = keptModel;
+        } else {
+            kept = loop;
+            keptModel = building.get_future().share();
+        }
+    }
+    if (built.valid())
+        return built.get();  // outside the lock: a build of the same loop may still be going
+    try {
+        Model model = std::make_shared<const LoopModel>(loop);
+        building.set_value(model);
+        return model;
+    } catch (...) {
+        building.set_exception(std::current_exception());
+        throw;
     }
 }
 

@@ -189,6 +189,13 @@ private:
     std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
 };
 
+// The model of a loop, built once and shared by everything that asks for the
+// same geometry (the refined window's figures and curve, the circuit figures,
+// the comparison with a measurement): the last geometry asked for is kept,
+// and a caller that asks while it is being built waits for that build
+// instead of starting its own. Safe from any thread.
+std::shared_ptr<const LoopModel> SharedLoopModel(const LoopGeometry &loop);
+
 struct RefinedFigures {
     double inductanceUH = 0;       // low frequency
     double inductanceHfUH = 0;     // high frequency

@@ -5,6 +5,7 @@
 #include "refined.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace quadrix::physics {
@@ -28,6 +29,17 @@ struct Piece {
     double Length() const { return Norm(b - a); }
     Point3 Direction() const { return (1.0 / Length()) * (b - a); }
     Point3 Centre() const { return 0.5 * (a + b); }
+};
+
+// Pieces 0 to count·perRepeat − 1 of a list are `count` repeats of the first
+// perRepeat pieces, each the one before it moved by the same shift (the turns
+// of a helix). A pair's coefficient then depends only on the two pieces'
+// places in their repeats and on how many repeats lie between them, so the
+// models compute it once for each such distance instead of once for each pair.
+// count 0: no repeats known.
+struct PieceRepeats {
+    size_t count = 0, perRepeat = 0;
+    size_t Pieces() const { return count * perRepeat; }
 };
 
 inline constexpr double kPi = 3.141592653589793;

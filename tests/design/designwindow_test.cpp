@@ -159,15 +159,44 @@ private Q_SLOTS:
         QCOMPARE(Field(IDC_EDGE), QString());
     }
 
+    // Cancel gives the window back at once, without waiting for the loop the
+    // worker is figuring, and nothing the worker still finds is shown.
     void cancelStopsTheSearch()
     {
         OpenWindow();
         QTest::mouseClick(Window()->SearchButton(), Qt::LeftButton); // medium wave by default
+        QTRY_VERIFY_WITH_TIMEOUT(Window()->Table()->rowCount() >= 1, 60000);
         QTest::mouseClick(Window()->CancelButton(), Qt::LeftButton);
-        WaitForTheEnd();
+        // The medium-wave search takes seconds: its worker is still figuring.
+        QVERIFY(DesignController::WorkersAlive() >= 1);
+        QVERIFY(!dlg->Design()->Running());
+        QVERIFY(Window()->SearchButton()->isEnabled());
         QVERIFY(!Window()->CancelButton()->isEnabled());
-        QVERIFY2(Window()->Notes()->text().contains(QStringLiteral("Ricerca interrotta")),
-                 qPrintable(Window()->Notes()->text()));
+        const QString notes = Window()->Notes()->text();
+        QVERIFY2(notes.contains(QStringLiteral("Ricerca interrotta")), qPrintable(notes));
+        const int rows = Window()->Table()->rowCount(), progress = Window()->Progress()->value();
+        const QString first = Window()->Table()->item(0, 0)->text();
+
+        QTRY_COMPARE_WITH_TIMEOUT(DesignController::WorkersAlive(), 0, 60000);
+        QTest::qWait(50); // whatever the worker queued is handled (and dropped)
+        QCOMPARE(Window()->Table()->rowCount(), rows);
+        QCOMPARE(Window()->Table()->item(0, 0)->text(), first);
+        QCOMPARE(Window()->Progress()->value(), progress);
+        QCOMPARE(Window()->Notes()->text(), notes);
+        QVERIFY(Window()->SearchButton()->isEnabled());
+    }
+
+    // The main window closes at once during a search; the worker ends on its
+    // own and sends nothing to the window that is gone.
+    void closingDuringASearchDoesNotWait()
+    {
+        OpenWindow();
+        QTest::mouseClick(Window()->SearchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Window()->Table()->rowCount() >= 1, 60000);
+        dlg.reset();
+        QVERIFY(DesignController::WorkersAlive() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(DesignController::WorkersAlive(), 0, 60000);
+        QTest::qWait(50);
     }
 
     void wrongInputSaysWhyAndDoesNotSearch()

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace quadrix::design
 {
@@ -215,6 +217,29 @@ TEST(Search, ReportsEachDesignAsFoundAndItsProgress)
     EXPECT_EQ(last, o.evaluations);
     EXPECT_TRUE(monotonic);
     EXPECT_EQ(calls, o.evaluations + 1);
+}
+
+// The opening loop is figured while the closed-form screen runs, so the
+// first design is reported before the screen ends, whatever the threads.
+TEST(Search, TheFirstDesignComesBeforeTheScreenEnds)
+{
+    for (int threads : {1, 2}) {
+        Request r = Make(530, 1700, 500, 12);
+        r.threads = threads;
+        r.maxEvaluations = 1;
+        std::vector<std::string> events;
+        Observer observer;
+        observer.found = [&](const Design &) { events.push_back("found"); };
+        observer.screened = [&](int candidates) {
+            EXPECT_GT(candidates, 0);
+            events.push_back("screened");
+        };
+        const Outcome o = Search(r, observer);
+        EXPECT_EQ(events, (std::vector<std::string>{"found", "screened"})) << threads;
+        EXPECT_EQ(o.evaluations, 1);
+        ASSERT_EQ(o.designs.size(), 1u);
+        EXPECT_TRUE(o.designs[0].covers);
+    }
 }
 
 TEST(Search, CancelStopsAfterTheLoopsInHand)

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the refined model: the loops it is not run for come back at
 // once with figures that are not numbers (shown as no figure), and a run
-// whose cancel flag is set stops and says so.
+// whose cancel flag is set stops and says so; the curve alone; the model
+// shared by everything that asks for the same loop.
 #include "estimates/estimates.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace quadrix {
 namespace {
@@ -56,6 +60,42 @@ TEST(RefinedRun, ACancelledRunStopsAndSaysSo)
     const RefinedResult whole = ComputeRefinedResult(Loop(0.76, 0.005), &go);
     EXPECT_FALSE(whole.cancelled);
     EXPECT_EQ(whole.curve.size(), static_cast<std::size_t>(kRefinedCurveSteps + 1));
+}
+
+TEST(RefinedRun, TheCurveAloneIsTheWholeRunsCurve)
+{
+    const RefinedResult whole = ComputeRefinedResult(Loop(0.76, 0.005));
+    const RefinedResult curve = ComputeRefinedResult(Loop(0.76, 0.005), nullptr, true);
+    ASSERT_EQ(curve.curve.size(), whole.curve.size());
+    for (std::size_t i = 0; i < curve.curve.size(); ++i) {
+        EXPECT_EQ(curve.curve[i].capacitancePF, whole.curve[i].capacitancePF);
+        EXPECT_EQ(curve.curve[i].frequencyKHz, whole.curve[i].frequencyKHz);
+    }
+    EXPECT_TRUE(std::isfinite(whole.figures.lowest.q));
+    EXPECT_EQ(curve.figures.lowest.q, 0);  // no loss solved for the curve
+}
+
+TEST(SharedModel, OneBuildPerLoopWhoeverAsks)
+{
+    // Four threads ask for the same loop at once: one model, built once,
+    // the same object for all of them; another loop gets its own.
+    const physics::LoopGeometry loop{12, 0.5, 0.003, 0.001};
+    std::vector<std::shared_ptr<const physics::LoopModel>> models(4);
+    std::vector<std::thread> threads;
+    for (auto &model : models)
+        threads.emplace_back([&model, &loop] { model = physics::SharedLoopModel(loop); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const auto &model : models) {
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model.get(), models.front().get());
+    }
+    EXPECT_NEAR(models.front()->SelfCapacitanceF(), physics::LoopModel(loop).SelfCapacitanceF(), 1e-25);
+    const physics::LoopGeometry other{12, 0.5, 0.004, 0.001};
+    const auto changed = physics::SharedLoopModel(other);
+    EXPECT_NE(changed.get(), models.front().get());
+    EXPECT_EQ(changed->Geometry().spacingM, 0.004);
+    EXPECT_EQ(physics::SharedLoopModel(other).get(), changed.get());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tankfiles.h"
 #include "ui/fakeplatform.h"
 #include "ui/main/language.h"
+#include "ui/measure/capacitorquestion.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/measure/measurecontrol.h"
 #include "ui/main/quadrixdlg.h"
@@ -25,14 +26,31 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace quadrix;
+
+// Counts the paint events of the window it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class MeasureWindowTest : public QObject {
     Q_OBJECT
@@ -58,7 +76,8 @@ private:
 
     void Settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy() && !dlg->Measure()->Reading(),
+                                 20000);
         QCoreApplication::processEvents();
     }
 
@@ -88,6 +107,21 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray::fromStdString(test::TankFile(tank, {}, 0.7 * f0, 1.3 * f0, 1201)));
         return path;
+    }
+
+    // The capacitor question, when it comes, is answered with `typed` pF
+    // ("" for no capacitor) and OK, if OK is offered then.
+    void AnswerCapacitor(const QString &typed)
+    {
+        platform.onModal = [this, typed](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            if (typed.isEmpty())
+                question->NoCapacitor()->setChecked(true);
+            else
+                question->Capacitance()->setText(typed);
+            platform.modalResult = question->OkButton()->isEnabled() ? QDialog::Accepted : QDialog::Rejected;
+        };
     }
 
 private Q_SLOTS:
@@ -157,7 +191,7 @@ private Q_SLOTS:
     {
         OpenWindowWithFigures();
         QVERIFY(!Panel()->UseAsStrayButton()->isEnabled());
-        Panel()->CapacitorSet()->setText(QStringLiteral("100"));
+        AnswerCapacitor(QStringLiteral("100"));
         const QString path = TankFile(QStringLiteral("loop.s1p"), 100, 15);
         platform.fileAnswers.push_back({path, QStringLiteral("loop.s1p")});
         Panel()->OpenButton()->click();
@@ -184,11 +218,124 @@ private Q_SLOTS:
         file.close();
         platform.fileAnswers.push_back({bad, QStringLiteral("bad.s1p")});
         Panel()->OpenButton()->click();
+        Settle();
         QCOMPARE(platform.messages.size(), std::size_t(1));
         QCOMPARE(platform.messages.front().text, bad + QStringLiteral(", line 3: the frequency does not rise"));
         platform.messages.clear();
         QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("loop.s1p"));
         QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
+    }
+
+    // The capacitor's setting is asked once the file is chosen: only a
+    // positive number by the fields' rules, or no capacitor, is an answer;
+    // Cancel opens nothing.
+    void theCapacitorIsAskedWhenTheFileIsOpened()
+    {
+        OpenWindowWithFigures();
+        const QString path = TankFile(QStringLiteral("self.s1p"), 0, 0);
+        QStringList refused;
+        platform.onModal = [&refused](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            QCOMPARE(question->windowTitle(), QStringLiteral("Condensatore nella misura"));
+            QCOMPARE(question->NoCapacitor()->text(), QStringLiteral("Nessun condensatore (autorisonanza)"));
+            QVERIFY(question->NoCapacitor()->isChecked() && question->OkButton()->isEnabled());
+            for (const char *typed : {"1,5", "-3", "0", "abc", "1e400", "47 pF"}) {
+                question->Capacitance()->setText(QString::fromUtf8(typed));
+                QVERIFY(question->WithCapacitor()->isChecked());
+                if (question->OkButton()->isEnabled())
+                    refused << QString::fromUtf8(typed);
+            }
+            question->Capacitance()->setText(QStringLiteral("47.5"));
+            QVERIFY(question->OkButton()->isEnabled());
+            QCOMPARE(question->CapacitorPF(), 47.5);
+        };
+        platform.modalResult = QDialog::Rejected;
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(platform.modalRuns, 1);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char(' '))));
+        QVERIFY(!dlg->Measure()->HasMeasurement());
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
+        QCOMPARE(Panel()->CapacitorSet()->text(), QStringLiteral("0"));
+
+        // No capacitor: the self-resonance gives the winding's capacitance.
+        AnswerCapacitor(QString());
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("self.s1p"));
+        QCOMPARE(Panel()->CapacitorSet()->text(), QStringLiteral("0"));
+        QCOMPARE(Values(QString::fromUtf8("Capacità propria misurata")).size(), 1);
+
+        // The next question offers the last setting, in English now.
+        Panel()->CapacitorSet()->setText(QStringLiteral("82"));
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        platform.onModal = [](QDialog &dialog) {
+            auto *question = dynamic_cast<CCapacitorQuestion *>(&dialog);
+            QVERIFY(question);
+            QCOMPARE(question->windowTitle(), QStringLiteral("Capacitor in the measurement"));
+            QVERIFY(question->WithCapacitor()->isChecked());
+            QCOMPARE(question->CapacitorPF(), 82.0);
+        };
+        platform.modalResult = QDialog::Accepted;
+        platform.fileAnswers.push_back({path, QStringLiteral("self.s1p")});
+        Panel()->OpenButton()->click();
+        Settle();
+        QCOMPARE(platform.modalRuns, 3);
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("self.s1p"));
+    }
+
+    // A file is read in the background: a named pipe nobody writes into
+    // keeps the window live and is ended by "Cancel reading", by closing the
+    // window, or by opening another file; nothing changes then.
+    void aPipeNobodyWritesKeepsTheWindowLive()
+    {
+        OpenWindowWithFigures();
+        const QString pipe = dir.filePath(QStringLiteral("pipe.s1p"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        AnswerCapacitor(QStringLiteral("100"));
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const auto openPipe = [&] {
+            platform.fileAnswers.push_back({pipe, QStringLiteral("pipe.s1p")});
+            Panel()->OpenButton()->click();
+            QVERIFY(dlg->Measure()->Reading());
+            QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Lettura di pipe.s1p..."));
+            QVERIFY(Panel()->CancelReadingButton()->isVisible());
+        };
+
+        openPipe();
+        // The window goes on: typed keys reach a field and its figures come.
+        QTest::qWait(300);
+        QVERIFY(dlg->Measure()->Reading());
+        Panel()->Stray()->selectAll();
+        QTest::keyClicks(Panel()->Stray(), QStringLiteral("12"));
+        QCOMPARE(Panel()->Stray()->text(), QStringLiteral("12"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Measure()->Busy() && !Values(QStringLiteral("Q caricato")).isEmpty(), 20000);
+        QCOMPARE(Panel()->CancelReadingButton()->text(), QStringLiteral("Annulla lettura"));
+        Panel()->CancelReadingButton()->click();
+        QVERIFY(!dlg->Measure()->Reading());
+        QVERIFY(!Panel()->CancelReadingButton()->isVisible());
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000); // the reader has ended
+
+        openPipe();
+        Window()->CloseButton()->click();
+        QVERIFY(!dlg->Measure()->Reading());
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
+        dlg->MenuAction(ID_VIEW_REFINED)->trigger();
+        Settle();
+
+        // A second open ends the first read and reads its own file.
+        openPipe();
+        platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 100, 0), QStringLiteral("loop.s1p")});
+        Panel()->OpenButton()->click();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Lettura di loop.s1p..."));
+        Settle();
+        QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("loop.s1p"));
+        QCOMPARE(Values(QStringLiteral("Risonanza parallela")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
     }
 
     void theGraphShowsTheMeasuredPoint()
@@ -201,16 +348,22 @@ private Q_SLOTS:
         QCOMPARE(item->text(), QStringLiteral("Mostra misura"));
         QVERIFY(!item->isEnabled()); // nothing measured yet
 
-        Panel()->CapacitorSet()->setText(QStringLiteral("150"));
+        AnswerCapacitor(QStringLiteral("150"));
         platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 150, 0), QStringLiteral("loop.s1p")});
         Panel()->OpenButton()->click();
         Settle();
         menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
         item = menu->actions().constLast();
         QVERIFY(item->isEnabled() && !item->isChecked());
+        // The window is painted again for the point, and again without it.
+        PaintCounter paints;
+        dlg->Graph().Window()->installEventFilter(&paints);
+        QCoreApplication::processEvents();
+        paints.count = 0;
         item->trigger();
         QCoreApplication::processEvents();
         QVERIFY(dlg->Measure()->MeasurementShown());
+        QTRY_VERIFY(paints.count > 0);
 
         const GraphRect P = dlg->Graph().PlotRect();
         RecordingCanvas canvas;
@@ -220,6 +373,10 @@ private Q_SLOTS:
         QVERIFY(cross != calls.end());
         QVERIFY(calls.end() - cross >= 5);
         QVERIFY(cross[1].rfind("MoveTo ", 0) == 0 && cross[2].rfind("LineTo ", 0) == 0);
+
+        paints.count = 0;
+        dlg->Measure()->SetMeasurementShown(false);
+        QTRY_VERIFY(paints.count > 0);
     }
 };
 

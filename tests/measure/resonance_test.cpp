@@ -108,5 +108,58 @@ TEST(Resonance, NoSignChangeNoResonance)
     EXPECT_EQ(found[0].frequencyHz, 2);
 }
 
+// Files from a different open tool of the field (see fixtures/README.md):
+// the reader takes each, and the finder gives what the data shows.
+TEST(Resonance, PublishedFiles)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char *file;
+        std::size_t points;
+        double firstGHz, lastGHz;
+        std::size_t resonances;
+        // The first resonance: parallel, between lowGHz and highGHz, its
+        // resistance between lowOhm and highOhm (NaN: not known).
+        double lowGHz, highGHz, lowOhm, highOhm;
+    } cases[] = {
+        // A ring-slot antenna, matched near 85.85 GHz (|S11| 0.07): a
+        // parallel resonance of about 61 Ω just below, then three more where
+        // the reactance wanders about zero near 103 GHz.
+        {"ring_slot_measured.s1p", 101, 75, 110, 4, 84.8, 85.15, 55, 70},
+        // A radiating open: capacitive over the whole band.
+        {"ro_1.s1p", 201, 500, 750, 0, nan, nan, nan, nan},
+        // An ideal delayed short, |S11| = 1: it resonates where S11 = +1,
+        // with no loss to measure.
+        {"delay_short.s1p", 201, 75, 110, 1, 92.49, 92.51, nan, nan},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const TouchstoneResult read = ReadTouchstoneFile(std::string(QUADRIX_MEASURE_FIXTURES) + "/" + c.file);
+        ASSERT_TRUE(read.ok) << read.line << ": " << read.problem;
+        ASSERT_EQ(read.points.size(), c.points);
+        EXPECT_DOUBLE_EQ(read.points.front().frequencyHz, c.firstGHz * 1e9);
+        EXPECT_NEAR(read.points.back().frequencyHz, c.lastGHz * 1e9, 1e3); // "109.999999992" in one
+        const std::vector<Resonance> found = FindResonances(read.points);
+        ASSERT_EQ(found.size(), c.resonances);
+        if (found.empty())
+            continue;
+        const Resonance &r = found.front();
+        EXPECT_EQ(r.kind, ResonanceKind::Parallel);
+        EXPECT_GT(r.frequencyHz, c.lowGHz * 1e9);
+        EXPECT_LT(r.frequencyHz, c.highGHz * 1e9);
+        if (std::isnan(c.lowOhm)) {
+            EXPECT_TRUE(std::isnan(r.resistanceOhm)) << r.resistanceOhm;
+            EXPECT_TRUE(std::isnan(r.q)) << r.q;
+        } else {
+            EXPECT_GT(r.resistanceOhm, c.lowOhm);
+            EXPECT_LT(r.resistanceOhm, c.highOhm);
+            // The sweep's steps are too coarse for a −3 dB width.
+            EXPECT_EQ(r.qFrom, QSource::Slope);
+            EXPECT_GT(r.q, 1);
+            EXPECT_LT(r.q, 20);
+        }
+    }
+}
+
 } // namespace
 } // namespace quadrix::measure

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quadrix::measure {
@@ -152,6 +157,7 @@ protected:
     void TearDown() override
     {
         std::remove((m_dir + "/tank.s1p").c_str());
+        std::remove((m_dir + "/pipe.s1p").c_str());
         rmdir(m_dir.c_str());
     }
     std::string m_dir;
@@ -171,9 +177,62 @@ TEST_F(TouchstoneFile, ReadsAFileAndNamesItInTheMessage)
     const TouchstoneResult missing = ReadTouchstoneFile(m_dir + "/none.s1p");
     EXPECT_EQ(TouchstoneMessage(missing, "none.s1p"), "none.s1p: the file does not exist");
     const TouchstoneResult folder = ReadTouchstoneFile(m_dir);
-    EXPECT_EQ(TouchstoneMessage(folder, "d"), "d: not a regular file");
-    const TouchstoneResult fifo = ReadTouchstoneFile("/dev/null");
-    EXPECT_EQ(fifo.problem, "not a regular file");
+    EXPECT_EQ(TouchstoneMessage(folder, "d"), "d: not a regular file or a named pipe");
+    const TouchstoneResult device = ReadTouchstoneFile("/dev/null");
+    EXPECT_EQ(device.problem, "not a regular file or a named pipe");
+}
+
+// A named pipe is read as its writer sends, in pieces with pauses between
+// them, to the writer's end: the same impedances as the whole text.
+TEST_F(TouchstoneFile, ReadsANamedPipeAsItsWriterSends)
+{
+    const std::string path = m_dir + "/pipe.s1p";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string text = TankFile(Tank(), {"MHZ", 'S', "RI", 1, 50}, 1e6, 2e6, 2000);
+    std::future<TouchstoneResult> read = std::async(std::launch::async, [path] { return ReadTouchstoneFile(path); });
+    // The reader waits for the writer before anything is written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t at = 0; at < text.size(); at += 7000) {
+            out << text.substr(at, 7000) << std::flush;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const TouchstoneResult r = read.get();
+    const TouchstoneResult whole = ReadTouchstone(text);
+    ASSERT_TRUE(r.ok) << r.problem;
+    ASSERT_EQ(r.points.size(), whole.points.size());
+    EXPECT_EQ(r.points.back().reactanceOhm, whole.points.back().reactanceOhm);
+}
+
+// A pipe nobody writes into is waited for until the caller cancels; a bad
+// text sent through a pipe names its line as a file's does.
+TEST_F(TouchstoneFile, APipeNobodyWritesEndsWhenCancelled)
+{
+    const std::string path = m_dir + "/pipe.s1p";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::atomic<bool> cancel{false};
+    std::future<TouchstoneResult> read =
+        std::async(std::launch::async, [path, &cancel] { return ReadTouchstoneFile(path, &cancel); });
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    cancel = true;
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const TouchstoneResult r = read.get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.problem, "the read was cancelled");
+
+    std::future<TouchstoneResult> bad = std::async(std::launch::async, [path] { return ReadTouchstoneFile(path); });
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "# MHz S RI R 50\n1 0 0\n0.5 0 0\n";
+    }
+    ASSERT_EQ(bad.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const TouchstoneResult b = bad.get();
+    EXPECT_FALSE(b.cancelled);
+    EXPECT_EQ(TouchstoneMessage(b, path), path + ", line 3: the frequency does not rise");
 }
 
 } // namespace

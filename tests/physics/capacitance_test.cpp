@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quadrix::physics {
@@ -88,6 +89,38 @@ TEST(Charges, NeutralSolutionCarriesNoNetCharge)
     EXPECT_NEAR(total, 0, 1e-12 * scale);
     EXPECT_NEAR(q.front(), -q.back(), 1e-9 * scale);
     EXPECT_GT(q.front(), 0);
+}
+
+TEST(Charges, RepeatsGiveTheSameCharges)
+{
+    // Three coaxial square loops, 4 mm apart, at three potentials, and a
+    // wire along the axis beside them: the coefficients computed once per
+    // distance in loops give the charges of the full computation.
+    const double a = 0.1, r = 0.0005;
+    const int loops = 3, perSide = 4;
+    const Point3 corner[5] = {{0, 0, 0}, {a, 0, 0}, {a, a, 0}, {0, a, 0}, {0, 0, 0}};
+    std::vector<Piece> pieces;
+    std::vector<double> potentials;
+    for (int k = 0; k < loops; ++k)
+        for (int side = 0; side < 4; ++side)
+            for (int p = 0; p < perSide; ++p) {
+                const Point3 lift{0, 0, 0.004 * k};
+                const Point3 d = corner[side + 1] - corner[side];
+                pieces.push_back({corner[side] + lift + (double(p) / perSide) * d,
+                                  corner[side] + lift + (double(p + 1) / perSide) * d, 4 * k + side});
+                potentials.push_back(1.0 - 0.4 * k - 0.01 * p);
+            }
+    pieces.push_back({{-0.01, -0.01, 0}, {-0.01, -0.01, 0.008}, 4 * loops});
+    potentials.push_back(0.3);
+    ChargeSolver all(pieces, r), once(pieces, r, {loops, 4 * perSide});
+    std::vector<double> q, q1;
+    ASSERT_TRUE(all.SolveNeutral(potentials, &q));
+    ASSERT_TRUE(once.SolveNeutral(potentials, &q1));
+    double scale = 0;
+    for (double x : q)
+        scale = std::max(scale, std::fabs(x));
+    for (size_t i = 0; i < q.size(); ++i)
+        EXPECT_NEAR(q1[i], q[i], 1e-10 * scale) << i;
 }
 
 } // namespace

@@ -80,10 +80,43 @@ TEST_P(SquareTest, TwoCoaxialSquaresMatchGrover)
         std::vector<Piece> both;
         AddSquare(&both, c.edge, 0, c.perSide, c.moved, 0);
         AddSquare(&both, c.edge, h, c.perSide, c.moved, 4);
-        const PartialInductanceSums s = SumPartialInductances(both, c.radius);
-        // In series: L1 + L2 + 2M.
-        const double mutual = (s.totalHf - 2 * GroverSquare(c.edge, c.radius)) / 2;
-        EXPECT_NEAR(mutual / GroverCoaxialSquares(c.edge, h), 1, 1e-6) << "h = " << h;
+        // The second square is the first moved along the axis: the same sums
+        // with the pairs computed once per distance in squares.
+        for (const PieceRepeats repeats : {PieceRepeats{}, PieceRepeats{2, 4 * size_t(c.perSide)}}) {
+            const PartialInductanceSums s = SumPartialInductances(both, c.radius, repeats);
+            // In series: L1 + L2 + 2M.
+            const double mutual = (s.totalHf - 2 * GroverSquare(c.edge, c.radius)) / 2;
+            EXPECT_NEAR(mutual / GroverCoaxialSquares(c.edge, h), 1, 1e-6) << "h = " << h;
+        }
+    }
+}
+
+TEST(Sums, RepeatsGiveEachPieceTheSameFlux)
+{
+    // A square helix of five turns (each side rising, so that the turns'
+    // sides are not parallel to their neighbours') closed by a wire back
+    // down: every piece's flux, and the error estimate, as from all pairs.
+    const int turns = 5, perSide = 3;
+    const double a = 0.2, pitch = 0.01;
+    const Point3 corner[4] = {{0, 0, 0}, {a, 0, 0}, {a, a, 0}, {0, a, 0}};
+    std::vector<Piece> pieces;
+    for (int side = 0; side < 4 * turns; ++side) {
+        Point3 from = corner[side % 4], to = corner[(side + 1) % 4];
+        from.z = side * pitch / 4;
+        to.z = (side + 1) * pitch / 4;
+        const Point3 step = (1.0 / perSide) * (to - from);
+        for (int p = 0; p < perSide; ++p)
+            pieces.push_back({from + double(p) * step, from + double(p + 1) * step, side});
+    }
+    pieces.push_back({{0, 0, turns * pitch}, {0, 0, 0}, 4 * turns});
+    const PartialInductanceSums all = SumPartialInductances(pieces, 0.0005);
+    const PartialInductanceSums once = SumPartialInductances(pieces, 0.0005, {turns, 4 * perSide});
+    EXPECT_NEAR(once.totalHf / all.totalHf, 1, 1e-12);
+    EXPECT_NEAR(once.totalLf / all.totalLf, 1, 1e-12);
+    EXPECT_NEAR(once.errorEstimate, all.errorEstimate, 1e-6 * all.errorEstimate + 1e-30);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_NEAR(once.fluxHf[i], all.fluxHf[i], 1e-12 * all.totalHf) << i;
+        EXPECT_NEAR(once.fluxLf[i], all.fluxLf[i], 1e-12 * all.totalLf) << i;
     }
 }
 

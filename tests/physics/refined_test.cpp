@@ -94,6 +94,48 @@ TEST(Model, SelfCapacitanceConvergesWithThePieces)
     EXPECT_NEAR(coarse / fine, 1, 0.005);
 }
 
+TEST(Model, SelfCapacitanceSettlesAsTheWireIsCutFiner)
+{
+    // One turn of 20 wire diameters: with the pieces per side from 8 to 24
+    // (5 down to 1.7 wire radii long) the capacitance holds within 2 %. The
+    // capacitor's terminals lie a gap apart; with no gap between them their
+    // charges faced each other closer with every cut, and the figure grew
+    // by 17 % over the same range.
+    const LoopGeometry small{1, 0.02, 0.004, 0.001};
+    const double eight = LoopModel(small, 8).SelfCapacitanceF();
+    for (int perSide : {12, 16, 24})
+        EXPECT_NEAR(LoopModel(small, perSide).SelfCapacitanceF() / eight, 1, 0.02) << perSide;
+}
+
+struct SmallEdge {
+    LoopGeometry loop;
+    const char *what;
+};
+
+class SmallEdgeTest : public ::testing::TestWithParam<SmallEdge> {};
+
+TEST_P(SmallEdgeTest, SelfCapacitanceIsConvergedInThePieces)
+{
+    // At edges of 20 and 50 wire diameters the model's capacitance (its own
+    // number of pieces per side, 4 to 8) against a converged run of 16 per
+    // side (pieces 2.5 to 6 wire radii long), whose change from 8 per side
+    // shows how far from the limit it still is.
+    const SmallEdge c = GetParam();
+    const double model = LoopModel(c.loop).SelfCapacitanceF();
+    const double eight = LoopModel(c.loop, 8).SelfCapacitanceF(), sixteen = LoopModel(c.loop, 16).SelfCapacitanceF();
+    EXPECT_NEAR(eight / sixteen, 1, 0.012) << c.what;
+    EXPECT_NEAR(model / sixteen, 1, 0.02) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SmallEdgeTest,
+    ::testing::Values(SmallEdge{{2, 0.02, 0.0011, 0.001}, "2 turns, 20 diameters, spacing 1.1 diameters"},
+                      SmallEdge{{2, 0.02, 0.01, 0.001}, "2 turns, 20 diameters, spacing 10 diameters"},
+                      SmallEdge{{7, 0.02, 0.0015, 0.001}, "7 turns, 20 diameters, spacing 1.5 diameters"},
+                      SmallEdge{{30, 0.02, 0.0015, 0.001}, "30 turns, 20 diameters, spacing 1.5 diameters"},
+                      SmallEdge{{7, 0.05, 0.01, 0.001}, "7 turns, 50 diameters, spacing 10 diameters"},
+                      SmallEdge{{30, 0.05, 0.003, 0.001}, "30 turns, 50 diameters, spacing 3 diameters"}));
+
 struct Trend {
     const char *what;
     LoopGeometry base, changed;

@@ -8,10 +8,118 @@
 #include <QMetaObject>
 #include <QPushButton>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace quadrix
 {
+
+// The worker's way back: it queues its calls to the controller while the
+// controller still wants them. The controller clears `target` (under the
+// lock) when it abandons the run or ends, so that nothing is queued to it
+// afterwards; what was queued before is dropped by the run number or, when
+// the controller is gone, by Qt with it.
+struct DesignController::Channel {
+    std::mutex mutex;
+    DesignController *target;
+    explicit Channel(DesignController *t) : target(t) {}
+
+    // Queues call(controller) to the controller's thread.
+    template <typename F> void Send(F call)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (target)
+            QMetaObject::invokeMethod(
+                target, [to = target, call = std::move(call)] { call(to); }, Qt::QueuedConnection);
+    }
+    void Close()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        target = nullptr;
+    }
+};
+
+namespace
+{
+
+constexpr int kWorkerNice = 5;
+
+// The worker threads, for the program's end to wait for (a worker may still
+// be inside the refined model when its search is abandoned). Finished ones
+// are joined whenever a new worker starts.
+class Workers
+{
+public:
+    ~Workers()
+    {
+        for (Entry &e : m_entries)
+            e.thread.join();
+    }
+    void Add(std::thread thread, std::shared_ptr<std::atomic<bool>> ended)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            if (it->ended->load()) {
+                it->thread.join(); // it has returned already
+                it = m_entries.erase(it);
+            } else
+                ++it;
+        m_entries.push_back({std::move(thread), std::move(ended)});
+    }
+    int Alive()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                              [](const Entry &e) { return !e.ended->load(); }));
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+// The worker (and the helper threads it starts, which inherit it) runs a
+// few steps below the user-interface thread, so that on a busy machine the
+// window's thread is scheduled first when it wakes; on Linux the nice value
+// is the thread's own.
+void YieldToTheWindow()
+{
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "design search"); // its helpers inherit the name
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(now + kWorkerNice, 19));
+#endif
+}
+
+Workers &AllWorkers()
+{
+    static Workers workers;
+    return workers;
+}
+
+} // namespace
+
+int DesignController::WorkersAlive()
+{
+    return AllWorkers().Alive();
+}
 
 DesignController::DesignController(QWidget *owner, int language, UseHandler use, std::function<void()> help)
     : QObject(owner), m_owner(owner), m_language(language), m_use(std::move(use)), m_help(std::move(help))
@@ -20,10 +128,9 @@ DesignController::DesignController(QWidget *owner, int language, UseHandler use,
 
 DesignController::~DesignController()
 {
-    // The worker holds references to this object's request only through
-    // its own copy; it is told to stop and waited for (one pair of loops
-    // at most).
-    Stop();
+    // The worker has its own copy of everything; it is told to stop and
+    // left to end on its own.
+    Abandon();
     delete m_window.data();
 }
 
@@ -59,13 +166,16 @@ void DesignController::SetLanguage(int language)
         m_window->SetLanguage(language);
 }
 
-void DesignController::Stop()
+void DesignController::Abandon()
 {
     if (m_cancel)
         m_cancel->store(true);
-    if (m_worker.joinable())
-        m_worker.join();
-    m_finished = true;
+    if (m_channel)
+        m_channel->Close();
+    m_channel.reset();
+    m_cancel.reset();
+    ++m_run;
+    m_running = false;
 }
 
 void DesignController::StartSearch()
@@ -78,41 +188,50 @@ void DesignController::StartSearch()
         m_window->SetNotes(why);
         return;
     }
-    Stop();
+    Abandon();
     m_request = *request;
     m_shown.clear();
     m_window->ShowDesigns(m_shown, m_request);
     m_window->SetNotes(QString::fromUtf8(Lang(m_language, "Ricerca in corso...", "Searching...")));
     m_window->SetRunning(true);
     m_window->SetProgress(0, 1);
-    m_finished = false;
+    m_running = true;
     const unsigned run = ++m_run;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
-    const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
-    // Everything the thread needs is its own copy; what it finds is queued
-    // to this object, and dropped when this object is gone or a newer
-    // search has started.
-    m_worker = std::thread([run, cancel, request = *request, target = this] {
+    m_channel = std::make_shared<Channel>(this);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    // Everything the thread needs is its own copy; what it finds goes
+    // through the channel, and is dropped once this run is abandoned.
+    std::thread worker([run, cancel = m_cancel, channel = m_channel, ended, request = *request] {
+        YieldToTheWindow();
         design::Observer observer;
         observer.cancel = cancel.get();
         observer.found = [&](const design::Design &d) {
-            QMetaObject::invokeMethod(
-                target, [target, run, d] { target->OnFound(run, d); }, Qt::QueuedConnection);
+            channel->Send([run, d](DesignController *to) { to->OnFound(run, d); });
         };
         observer.progress = [&](int done, int total) {
-            QMetaObject::invokeMethod(
-                target, [target, run, done, total] { target->OnProgress(run, done, total); }, Qt::QueuedConnection);
+            channel->Send([run, done, total](DesignController *to) { to->OnProgress(run, done, total); });
         };
         const design::Outcome outcome = design::Search(request, observer);
-        QMetaObject::invokeMethod(
-            target, [target, run, outcome] { target->OnFinished(run, outcome); }, Qt::QueuedConnection);
+        channel->Send([run, outcome](DesignController *to) { to->OnFinished(run, outcome); });
+        ended->store(true);
     });
+    AllWorkers().Add(std::move(worker), std::move(ended));
 }
 
 void DesignController::CancelSearch()
 {
-    if (m_cancel)
-        m_cancel->store(true);
+    if (!m_running)
+        return;
+    Abandon();
+    if (!m_window)
+        return;
+    m_window->SetRunning(false);
+    // The designs found so far stay, ranked.
+    design::Outcome outcome;
+    outcome.shortfall = design::Shortfall::Cancelled;
+    const QString cancelled = QString::fromStdString(design::ShortfallText(outcome, m_request, m_language));
+    m_window->SetNotes(m_shown.empty() ? cancelled : RankingNote() + QStringLiteral(" ") + cancelled);
 }
 
 void DesignController::OnFound(unsigned run, const design::Design &d)
@@ -138,9 +257,9 @@ void DesignController::OnFinished(unsigned run, const design::Outcome &outcome)
 {
     if (run != m_run)
         return;
-    if (m_worker.joinable())
-        m_worker.join(); // it has only the queueing left to do
-    m_finished = true;
+    m_running = false;
+    m_channel.reset();
+    m_cancel.reset();
     if (!m_window)
         return;
     m_window->SetRunning(false);

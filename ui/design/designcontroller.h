@@ -8,6 +8,11 @@
 // design::Search → each find and each step of progress is queued to this
 // object on the user-interface thread → the table and bar follow → at the
 // end the ranked designs (or the nearest and the reason) replace the rows.
+//
+// The user-interface thread never waits for a worker. Cancel (or a new
+// search, or this object's end) tells the worker to stop and forgets it at
+// once: nothing it sends afterwards is shown, and it ends on its own after
+// the loop in hand; only the program's end waits for such workers.
 #pragma once
 
 #include "design/search.h"
@@ -19,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quadrix
@@ -39,13 +43,19 @@ public:
     void Show();
     void SetLanguage(int language);
     CDesignDlg *Window() const;
-    bool Running() const { return m_worker.joinable() && !m_finished; }
+    // Whether a search of this window is under way (a cancelled one is not).
+    bool Running() const { return m_running; }
+    // Workers of every window still figuring, cancelled ones included.
+    static int WorkersAlive();
 
     void StartSearch();
     void CancelSearch();
 
+    struct Channel; // what a worker sends through, shared with it
+
 private:
-    void Stop();
+    // Tells the current worker to stop and drops what it would still send.
+    void Abandon();
     void OnFound(unsigned run, const design::Design &d);
     void OnProgress(unsigned run, int done, int total);
     void OnFinished(unsigned run, const design::Outcome &outcome);
@@ -57,10 +67,10 @@ private:
     UseHandler m_use;
     std::function<void()> m_help;
     QPointer<CDesignDlg> m_window;
-    std::thread m_worker;
+    std::shared_ptr<Channel> m_channel;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     unsigned m_run = 0;
-    bool m_finished = true;
+    bool m_running = false;
     design::Request m_request;
     std::vector<design::Design> m_shown; // the rows of the table, in ranking order
 };

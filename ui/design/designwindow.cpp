@@ -286,6 +286,11 @@ void CDesignDlg::ShowDesigns(const std::vector<design::Design> &designs, const d
     const int sortColumn = m_table->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder sortOrder = m_table->horizontalHeader()->sortIndicatorOrder();
     m_table->setSortingEnabled(false);
+    // The columns fit their contents once, after the fill: fitted while the
+    // cells were set, a fill of ten rows late in a search took about 40 ms
+    // of the thread's CPU time (bench/designwindow_bench), against 0.3 ms.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
     m_table->clearContents();
     m_table->setRowCount(static_cast<int>(designs.size()));
     for (int row = 0; row < static_cast<int>(designs.size()); ++row) {
@@ -315,8 +320,9 @@ void CDesignDlg::ShowDesigns(const std::vector<design::Design> &designs, const d
             m_table->setItem(row, column, item);
         }
     }
-    m_table->horizontalHeader()->setSortIndicator(sortColumn, sortOrder);
+    header->setSortIndicator(sortColumn, sortOrder);
     m_table->setSortingEnabled(true);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_use->setEnabled(CurrentDesign() >= 0);
 }
 

@@ -41,7 +41,7 @@ CCircuitPanel::CCircuitPanel(QWidget *parent)
       m_stray(new QLineEdit(this)), m_coupling(new QCheckBox(this)), m_turnsLabel(new QLabel(this)),
       m_turns(new QSpinBox(this)), m_receiverLabel(new QLabel(this)), m_receiver(new QLineEdit(this)),
       m_open(new QPushButton(this)), m_capacitorSetLabel(new QLabel(this)), m_capacitorSet(new QLineEdit(this)),
-      m_useStray(new QPushButton(this)), m_status(new QLabel(this))
+      m_useStray(new QPushButton(this)), m_status(new QLabel(this)), m_cancelReading(new QPushButton(this))
 {
     setObjectName(QStringLiteral("circuitPanel"));
     m_loss->setObjectName(QStringLiteral("capacitorLoss"));
@@ -62,7 +62,9 @@ CCircuitPanel::CCircuitPanel(QWidget *parent)
     m_useStray->setObjectName(QStringLiteral("useAsStray"));
     m_status->setObjectName(QStringLiteral("measurementStatus"));
     m_status->setTextFormat(Qt::PlainText);
-    for (QPushButton *button : {m_open, m_useStray})
+    m_cancelReading->setObjectName(QStringLiteral("cancelReading"));
+    m_cancelReading->hide();
+    for (QPushButton *button : {m_open, m_useStray, m_cancelReading})
         button->setAutoDefault(false);
     for (QLabel *label : {m_lossLabel, m_lossAtLabel, m_strayLabel, m_turnsLabel, m_receiverLabel, m_capacitorSetLabel})
         label->setTextFormat(Qt::PlainText);
@@ -92,7 +94,8 @@ CCircuitPanel::CCircuitPanel(QWidget *parent)
     grid->addWidget(m_capacitorSetLabel, 3, 1, 1, 2);
     grid->addWidget(m_capacitorSet, 3, 3);
     grid->addWidget(m_useStray, 3, 4);
-    grid->addWidget(m_status, 4, 0, 1, 5);
+    grid->addWidget(m_status, 4, 0, 1, 4);
+    grid->addWidget(m_cancelReading, 4, 4);
 
     for (QLineEdit *field : {m_lossValue, m_lossAt, m_stray, m_receiver, m_capacitorSet})
         connect(field, &QLineEdit::textChanged, this, &CCircuitPanel::Changed);
@@ -106,6 +109,10 @@ CCircuitPanel::CCircuitPanel(QWidget *parent)
     connect(m_useStray, &QPushButton::clicked, this, [this] {
         if (m_onUseAsStray)
             m_onUseAsStray();
+    });
+    connect(m_cancelReading, &QPushButton::clicked, this, [this] {
+        if (m_onCancelReading)
+            m_onCancelReading();
     });
     m_useStray->setEnabled(false);
     UpdateEnabled();
@@ -126,6 +133,7 @@ void CCircuitPanel::SetTexts(const CircuitTexts &texts)
     m_open->setText(Text(texts.openMeasurement));
     m_capacitorSetLabel->setText(Text(texts.capacitorSet));
     m_useStray->setText(Text(texts.useAsStray));
+    m_cancelReading->setText(Text(texts.cancelReading));
 }
 
 physics::CircuitInputs CCircuitPanel::Circuit() const
@@ -149,9 +157,16 @@ double CCircuitPanel::CapacitorSetPF() const { return FieldValue(m_capacitorSet,
 
 void CCircuitPanel::SetStrayPF(double pF) { m_stray->setText(QString::fromStdString(FormatFixed(pF, 3))); }
 
+void CCircuitPanel::SetCapacitorSetPF(double pF)
+{
+    m_capacitorSet->setText(pF > 0 ? QString::fromStdString(FormatFixed(pF, 3)) : QStringLiteral("0"));
+}
+
 void CCircuitPanel::SetMeasurementStatus(const QString &text) { m_status->setText(text); }
 
 void CCircuitPanel::EnableUseAsStray(bool enabled) { m_useStray->setEnabled(enabled); }
+
+void CCircuitPanel::ShowReading(bool reading) { m_cancelReading->setVisible(reading); }
 
 void CCircuitPanel::Changed()
 {

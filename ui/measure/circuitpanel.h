@@ -34,13 +34,18 @@ public:
     double CapacitorSetPF() const;
 
     void SetStrayPF(double pF);
+    // The capacitor's setting as answered when the measurement was opened.
+    void SetCapacitorSetPF(double pF);
     // The measurement's status line (its file name, or none), plain text.
     void SetMeasurementStatus(const QString &text);
     void EnableUseAsStray(bool enabled);
+    // While a measurement file is read: its "Cancel reading" button shown.
+    void ShowReading(bool reading);
 
     void SetChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
     void SetOpenHandler(std::function<void()> handler) { m_onOpen = std::move(handler); }
     void SetUseAsStrayHandler(std::function<void()> handler) { m_onUseAsStray = std::move(handler); }
+    void SetCancelReadingHandler(std::function<void()> handler) { m_onCancelReading = std::move(handler); }
 
     QComboBox *LossChoice() const { return m_loss; }
     QLineEdit *LossValue() const { return m_lossValue; }
@@ -52,6 +57,7 @@ public:
     QLineEdit *CapacitorSet() const { return m_capacitorSet; }
     QPushButton *OpenButton() const { return m_open; }
     QPushButton *UseAsStrayButton() const { return m_useStray; }
+    QPushButton *CancelReadingButton() const { return m_cancelReading; }
     QLabel *MeasurementStatus() const { return m_status; }
 
 private:
@@ -75,9 +81,11 @@ private:
     QLineEdit *m_capacitorSet;
     QPushButton *m_useStray;
     QLabel *m_status;
+    QPushButton *m_cancelReading;
     std::function<void()> m_onChanged;
     std::function<void()> m_onOpen;
     std::function<void()> m_onUseAsStray;
+    std::function<void()> m_onCancelReading;
 };
 
 } // namespace quadrix

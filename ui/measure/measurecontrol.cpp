@@ -3,11 +3,13 @@
 
 #include "graph/measuredpoint.h"
 #include "measure/touchstone.h"
+#include "ui/measure/capacitorquestion.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/platform/platform.h"
 #include "ui/refined/refinedwindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -22,13 +24,17 @@ MeasureControl::MeasureControl(Platform &platform, std::function<void()> ready, 
     : QObject(parent), m_platform(platform), m_ready(std::move(ready))
 {
     connect(&m_watcher, &QFutureWatcher<CircuitResult>::finished, this, &MeasureControl::Finished);
+    connect(&m_readWatcher, &QFutureWatcher<ReadResult>::finished, this,
+            &MeasureControl::ReadFinished);
 }
 
 MeasureControl::~MeasureControl()
 {
-    // The job works on a copy of the request and returns its result by
-    // value: it may end after we are gone.
+    // The jobs work on copies and return their results by value: they may
+    // end after we are gone. A read is told to end.
     m_watcher.disconnect(this);
+    m_readWatcher.disconnect(this);
+    CancelReading();
 }
 
 void MeasureControl::Attach(CRefinedDlg *window)
@@ -42,7 +48,10 @@ void MeasureControl::Attach(CRefinedDlg *window)
     panel->SetChangedHandler([this] { Request(m_inputs); });
     panel->SetOpenHandler([this] { OpenMeasurement(m_panel); });
     panel->SetUseAsStrayHandler([this] { UseAsStray(); });
+    panel->SetCancelReadingHandler([this] { CancelReading(); });
     m_panel = panel;
+    // Closing the window ends a read under way.
+    window->installEventFilter(this);
     UpdatePanel();
 }
 
@@ -133,20 +142,79 @@ bool MeasureControl::OpenMeasurement(QWidget *owner)
     const std::optional<FileChoice> choice = m_platform.ChooseFile(owner, options);
     if (!choice)
         return false;
-    const std::string path = QFile::encodeName(choice->fullPath).toStdString();
-    const measure::TouchstoneResult read = measure::ReadTouchstoneFile(path);
-    if (!read.ok) {
-        // Shown as plain text; the previous measurement stays.
-        m_platform.MessageBox(owner, QString::fromStdString(measure::TouchstoneMessage(read, path)),
-                              MessageIcon::Warning);
+    // How the capacitor was set while the loop was measured; Cancel opens
+    // nothing.
+    CCapacitorQuestion question(texts, m_panel ? m_panel->CapacitorSetPF() : 0.0, owner);
+    if (m_platform.RunModal(question) != QDialog::Accepted)
         return false;
+    const double capacitorPF = question.CapacitorPF();
+    if (std::isnan(capacitorPF))
+        return false;
+
+    // A read still going ends; its result, when it comes, is not taken.
+    CancelReading();
+    PendingRead pending;
+    pending.path = QFile::encodeName(choice->fullPath).toStdString();
+    pending.name = choice->fileName.toStdString();
+    pending.capacitorPF = capacitorPF;
+    pending.cancel = std::make_shared<std::atomic<bool>>(false);
+    pending.owner = owner;
+    m_readWatcher.setFuture(QtConcurrent::run([path = pending.path, cancel = pending.cancel] {
+        ReadResult result;
+        result.read = measure::ReadTouchstoneFile(path, cancel.get());
+        if (result.read.ok)
+            result.resonances = measure::FindResonances(result.read.points);
+        return result;
+    }));
+    m_reading = std::move(pending);
+    UpdatePanel();
+    return true;
+}
+
+void MeasureControl::CancelReading()
+{
+    if (!m_reading)
+        return;
+    m_reading->cancel->store(true);
+    m_reading.reset();
+    UpdatePanel();
+}
+
+void MeasureControl::ReadFinished()
+{
+    // A late signal of a read that was cancelled and replaced is not this one.
+    if (!m_reading || !m_readWatcher.isFinished())
+        return;
+    const PendingRead done = std::move(*m_reading);
+    m_reading.reset();
+    ReadResult result = m_readWatcher.result();
+    const measure::TouchstoneResult &read = result.read;
+    if (read.cancelled || done.cancel->load()) {
+        UpdatePanel();
+        return;
+    }
+    if (!read.ok) {
+        UpdatePanel();
+        // Shown as plain text; the previous measurement stays.
+        m_platform.MessageBox(done.owner, QString::fromStdString(measure::TouchstoneMessage(read, done.path)),
+                              MessageIcon::Warning);
+        return;
     }
     m_measured = true;
-    m_measurementName = choice->fileName.toStdString();
-    m_resonances = measure::FindResonances(read.points);
+    m_measurementName = done.name;
+    m_resonances = std::move(result.resonances);
+    if (m_panel)
+        m_panel->SetCapacitorSetPF(done.capacitorPF);
     UpdatePanel();
     Request(m_inputs);
-    return true;
+}
+
+bool MeasureControl::eventFilter(QObject *watched, QEvent *event)
+{
+    // Not when it is only minimised (a hide of the window system's own).
+    if (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous()))
+        CancelReading();
+    return QObject::eventFilter(watched, event);
 }
 
 double MeasureControl::StrayFromMeasurement() const
@@ -170,8 +238,13 @@ void MeasureControl::UpdatePanel()
     if (!m_panel)
         return;
     const CircuitTexts &texts = CircuitTextsFor(m_language);
-    m_panel->SetMeasurementStatus(m_measured ? QString::fromStdString(m_measurementName)
-                                             : QString::fromUtf8(texts.noMeasurement));
+    if (m_reading)
+        m_panel->SetMeasurementStatus(QString::fromUtf8(texts.reading) + QString::fromStdString(m_reading->name) +
+                                      QStringLiteral("..."));
+    else
+        m_panel->SetMeasurementStatus(m_measured ? QString::fromStdString(m_measurementName)
+                                                 : QString::fromUtf8(texts.noMeasurement));
+    m_panel->ShowReading(m_reading.has_value());
     const double stray = StrayFromMeasurement();
     m_panel->EnableUseAsStray(std::isfinite(stray) && stray >= 0);
 }

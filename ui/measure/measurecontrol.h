@@ -7,17 +7,23 @@
 //
 //   panel change / Open / Use as stray -> Request -> ComputeCircuitResult
 //   (background) -> ready -> the dialog shows the rows and repaints the graph
+//   Open -> file dialog -> capacitor question -> ReadTouchstoneFile
+//   (background, cancellable) -> ReadFinished -> the measurement, or a message
 #pragma once
 
 #include "estimates/circuittable.h"
 #include "graph/canvas.h"
+#include "measure/resonance.h"
+#include "measure/touchstone.h"
 #include "ui/measure/circuitpanel.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,10 +57,18 @@ public:
     // The rows and notes the circuit and the measurement add.
     void AppendTo(std::vector<RefinedRow> &rows, std::vector<std::string> &notes) const;
 
-    // "Apri misura...": the file chosen through the platform; a file that
-    // cannot be read gives a message naming it and its line and changes
-    // nothing. Returns whether a measurement was opened.
+    // "Apri misura...": the file chosen through the platform, then the
+    // capacitor's setting asked; the file is read in the background (a named
+    // pipe as its writer sends), the window staying live. A file that cannot
+    // be read gives a message naming it and its line and changes nothing. A
+    // second open, once its file and setting are given, ends a read still
+    // going. Returns whether a read was started.
     bool OpenMeasurement(QWidget *owner);
+    // A measurement file is being read.
+    bool Reading() const { return m_reading.has_value(); }
+    // "Annulla lettura", and the refined window closing: the read ends and
+    // nothing changes.
+    void CancelReading();
     bool HasMeasurement() const { return m_measured; }
     // The stray capacitance the measurement explains (NaN when none).
     double StrayFromMeasurement() const;
@@ -68,8 +82,12 @@ public:
     // The measured point over the graph, when shown.
     void Draw(const LoopForm &form, GraphCanvas &canvas, const GraphRect &P) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     CircuitRequest Wanted() const;
+    void ReadFinished();
     void Start(const CircuitRequest &request);
     void Finished();
     void UpdatePanel();
@@ -85,6 +103,24 @@ private:
     std::string m_measurementName;
     std::vector<measure::Resonance> m_resonances;
     bool m_show = false;
+
+    // The read under way: its file, the capacitor's setting that comes with
+    // it, the flag that ends it and the window its message belongs to.
+    struct PendingRead {
+        std::string path;
+        std::string name;
+        double capacitorPF = 0;
+        std::shared_ptr<std::atomic<bool>> cancel;
+        QPointer<QWidget> owner;
+    };
+    std::optional<PendingRead> m_reading;
+    // What the background job gives: the file as read, and its resonances
+    // (found there too: a noisy sweep of a million points has many).
+    struct ReadResult {
+        measure::TouchstoneResult read;
+        std::vector<measure::Resonance> resonances;
+    };
+    QFutureWatcher<ReadResult> m_readWatcher;
 
     QFutureWatcher<CircuitResult> m_watcher;
     std::optional<CircuitResult> m_last;

@@ -72,7 +72,8 @@ void CQuadrixDlg::RefreshRefined()
 void CQuadrixDlg::OnRefinedReady()
 {
     ShowRefinedFigures();
-    if (m_bRefinedCurve && m_graph.IsWindow())
+    // The graph draws the refined curve and the measured point from these.
+    if ((m_bRefinedCurve || m_measure) && m_graph.IsWindow())
         m_graph.Window()->update();
 }
 
