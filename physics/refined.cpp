@@ -219,6 +219,7 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
             row.positions.push_back(k * m_rowSpacing);
         row.radius = r;
         m_row = std::make_shared<const RowModel>(row);
+        m_rowInductance = std::make_shared<const RowInductanceChange>(m_row, kCopperResistivity);
         const std::vector<double> correction = m_row->PotentialCorrection();
         for (int side = 0; side < 4; ++side)
             for (int p = 0; p < piecesPerSide; ++p) {
@@ -274,13 +275,17 @@ double LoopModel::InductanceH(double frequencyHz) const
 {
     // The high-frequency inductance plus the internal inductance of the wire
     // at f, from the skin effect's internal impedance (its DC value μ0/8π per
-    // metre is the difference between the two sections' distances).
+    // metre is the difference between the two sections' distances), plus
+    // the change along the four sides as the current redistributes over the
+    // turns' sections (the row's proximity solution, wirerow.h).
     if (!(frequencyHz > 0))
         return m_inductanceLf;
     const double r = m_loop.wireDiameterM / 2;
     const double x = InternalImpedancePerM(r, frequencyHz, kCopperResistivity).imag();
     const double internalShare = x / (2 * kPi * frequencyHz * kMu0 / (8 * kPi));
-    return m_inductanceHf + (m_inductanceLf - m_inductanceHf) * internalShare;
+    const double redistributed =
+        m_rowInductance ? m_wireLength / m_loop.turns * m_rowInductance->PerM(frequencyHz) : 0.0;
+    return m_inductanceHf + (m_inductanceLf - m_inductanceHf) * internalShare + redistributed;
 }
 
 double LoopModel::LowFrequencyInductanceH() const { return m_inductanceLf; }

@@ -24,6 +24,7 @@ class LoopForm;
 namespace physics {
 
 class RowModel;
+class RowInductanceChange;
 
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
@@ -38,9 +39,8 @@ struct LoopGeometry {
 // - 1 to kMaxTurns turns;
 // - wires that do not touch: spacing above the diameter, and not below
 //   kMinSpacingInDiameters (for two turns or more: a single turn has no
-//   neighbour); closer, the full model errs by several percent (its
-//   self-capacitance −9 % at 1.01 diameters against the two-wire closed
-//   form, its multipole series −11 % in the proximity loss at 1.001);
+//   neighbour): the row's multipole solution converges closer (its orders
+//   grow as the gap closes), but the whole model has not been checked there;
 // - a flat winding: spacing not above the edge (the proximity and charge
 //   models take the turns of a side as a row across it);
 // - an edge of kMinEdgeInDiameters to kMaxEdgeInDiameters wire diameters
@@ -148,7 +148,9 @@ public:
     LoopModel(const LoopGeometry &loop, int piecesPerSide);
 
     const LoopGeometry &Geometry() const { return m_loop; }
-    double InductanceH(double frequencyHz) const;   // external + internal at f
+    // External + internal at f, and the change as the current redistributes
+    // over the close turns' sections (the proximity effect's reactance).
+    double InductanceH(double frequencyHz) const;
     double LowFrequencyInductanceH() const;         // round section's GMD r·e^−1/4
     double HighFrequencyInductanceH() const;        // GMD r (no internal flux)
     // The estimated error the bounded quadratures left in the inductance
@@ -184,6 +186,7 @@ private:
     double m_leadLength = 0;
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
     std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
+    std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
 };
 
 // The model of a loop, built once and shared by everything that asks for the

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace quadrix::physics {
 
@@ -26,102 +27,178 @@ using cd = std::complex<double>;
 constexpr double kPi = 3.141592653589793;
 constexpr double kMu0 = 4e-7 * kPi;
 
-double Binomial(int n, int k)
-{
-    double b = 1;
-    for (int i = 1; i <= k; ++i)
-        b = b * (n - k + i) / i;
-    return b;
-}
-
 } // namespace
 
-// The orders kept: the coupling of order m between neighbours falls like
-// (r / (D − r))^m; enough for 1e-6 at the closest pair, at most 40.
+int RowModel::OrdersFor(double radius, double closest)
+{
+    const double xi = std::acosh(closest / (2 * radius));
+    if (!(xi > 0))
+        throw std::invalid_argument("wires touch");
+    const double orders = std::ceil(std::log(1 / kOrderTolerance) / xi);
+    return orders < kMaxOrders ? std::max(2, static_cast<int>(orders)) : kMaxOrders;
+}
+
 RowModel::RowModel(const WireRow &row) : m_row(row)
 {
+    const int n = static_cast<int>(row.positions.size());
     double closest = HUGE_VAL;
-    for (size_t i = 0; i + 1 < row.positions.size(); ++i)
-        for (size_t j = i + 1; j < row.positions.size(); ++j)
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = i + 1; j < n; ++j)
             closest = std::min(closest, std::fabs(row.positions[i] - row.positions[j]));
-    m_orders = 1;
-    if (closest < HUGE_VAL) {
-        const double q = row.radius / (closest - row.radius);
-        if (!(q > 0 && q < 1))
-            throw std::invalid_argument("wires touch");
-        m_orders = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / std::log(q))), 2, 40);
+    m_orders = closest < HUGE_VAL ? OrdersFor(row.radius, closest) : 1;
+    const int M = m_orders;
+    const double r = row.radius;
+    if (n >= 2) {
+        const double ends = row.positions.front() + row.positions.back();
+        const double span = std::fabs(row.positions.back() - row.positions.front());
+        m_symmetric = true;
+        for (int k = 0; k < n; ++k)
+            m_symmetric = m_symmetric && std::fabs(row.positions[k] + row.positions[Mirror(k)] - ends) <= 1e-12 * span;
     }
     // e = T·b + G·c: the field of the other wires at wire k, order m, from
-    // their multipoles b and line sources c.
-    const int n = static_cast<int>(row.positions.size());
-    const int size = n * m_orders;
-    const double r = row.radius;
-    m_t = Eigen::MatrixXd::Zero(size, size);
-    m_g = Eigen::MatrixXd::Zero(size, n);
-    for (int k = 0; k < n; ++k) {
+    // their multipoles b (order n) and line sources c, with q = r/(x_k − x_l):
+    //   T = (−1)^m·C(m+n−1, m)·q^(m+n),  G = (−1)^m·q^m / m,
+    // T's entries along n by C(m+n−1, m) = C(m+n−2, m)·(m+n−1)/(n−1).
+    // Distances equal to 1e-12 share their block.
+    m_g = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n) * M, n);
+    m_blockOf.assign(static_cast<size_t>(n) * n, -1);
+    std::vector<std::pair<double, int>> distances;  // sorted
+    for (int k = 0; k < n; ++k)
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
-            const double q = r / (row.positions[k] - row.positions[l]);
+            const double d = row.positions[k] - row.positions[l];
+            const double q = r / d;
             double qm = 1;
-            for (int m = 1; m <= m_orders; ++m) {
+            for (int m = 1; m <= M; ++m) {
                 qm *= q;
-                const double sign = (m % 2) ? 1.0 : -1.0;  // (−1)^(m+1)
-                m_g(k * m_orders + m - 1, l) = -sign * qm / m;
-                double qnm = qm;
-                for (int nn = 1; nn <= m_orders; ++nn) {
-                    qnm *= q;
-                    m_t(k * m_orders + m - 1, l * m_orders + nn - 1) = Binomial(nn + m - 1, m) * -sign * qnm;
+                m_g(static_cast<Eigen::Index>(k) * M + m - 1, l) = ((m % 2) ? -1.0 : 1.0) * qm / m;
+            }
+            const std::pair<double, int> key(d - 1e-12 * std::fabs(d), -1);
+            auto it = std::lower_bound(distances.begin(), distances.end(), key);
+            if (it != distances.end() && std::fabs(it->first - d) <= 1e-12 * std::fabs(d)) {
+                m_blockOf[static_cast<size_t>(k) * n + l] = it->second;
+                continue;
+            }
+            Eigen::MatrixXd block(M, M);
+            double first = q * q;  // C(m, m)·q^(m+1)
+            for (int m = 1; m <= M; ++m, first *= q) {
+                double e = ((m % 2) ? -1.0 : 1.0) * first;
+                for (int nn = 1; nn <= M; ++nn) {
+                    if (nn > 1)
+                        e *= q * (m + nn - 1) / (nn - 1);
+                    block(m - 1, nn - 1) = e;
                 }
             }
+            m_blocks.push_back(std::move(block));
+            const int id = static_cast<int>(m_blocks.size()) - 1;
+            distances.insert(it, {d, id});
+            m_blockOf[static_cast<size_t>(k) * n + l] = id;
         }
-    }
 }
 
-Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std::vector<cd> &reflection) const
+const Eigen::MatrixXd &RowModel::Block(int k, int l) const
+{
+    return m_blocks[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * m_row.positions.size() + l])];
+}
+
+Eigen::MatrixXd RowModel::Full() const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
+    Eigen::MatrixXd t = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n) * M, static_cast<Eigen::Index>(n) * M);
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l)
+            if (l != k)
+                t.block(static_cast<Eigen::Index>(k) * M, static_cast<Eigen::Index>(l) * M, M, M) = Block(k, l);
+    return t;
+}
+
+Eigen::MatrixXd RowModel::Folded(int parity) const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders, half = (n + 1) / 2;
+    // parity·(−1)^n on the mirror wire's order n.
+    Eigen::RowVectorXd flip(M);
+    for (int nn = 1; nn <= M; ++nn)
+        flip(nn - 1) = (nn % 2) ? -parity : parity;
+    Eigen::MatrixXd t(static_cast<Eigen::Index>(half) * M, static_cast<Eigen::Index>(half) * M);
+    for (int k = 0; k < half; ++k)
+        for (int l = 0; l < half; ++l) {
+            auto out = t.block(static_cast<Eigen::Index>(k) * M, static_cast<Eigen::Index>(l) * M, M, M);
+            if (l == k)
+                out.setZero();
+            else
+                out = Block(k, l);
+            if (Mirror(l) != l)
+                out += Block(k, Mirror(l)) * flip.asDiagonal();
+        }
+    // The middle wire of an odd row is its own mirror: its orders of the
+    // other parity vanish (b = flip·b). Their rows are zero already; their
+    // columns go too, so that the weighted matrix stays symmetric.
+    if (n % 2)
+        for (int nn = 1; nn <= M; ++nn)
+            if (flip(nn - 1) < 0)
+                t.col(static_cast<Eigen::Index>(half - 1) * M + nn - 1).setZero();
+    return t;
+}
+
+Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                      const std::vector<cd> &reflection, const std::vector<double> &wireWeights) const
 {
     // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
     // multiple-scattering series, converging fast unless wires nearly
     // touch); a direct solve of (I − R T) b = R G c when it does not.
-    const int n = static_cast<int>(m_row.positions.size());
-    const int M = m_orders, size = n * M;
-    const Eigen::MatrixXcd gc = (m_g * sources).cast<cd>();
-    // T is real: T·b is taken as T·Re b + j·T·Im b, two real products.
-    Eigen::MatrixXd re = Eigen::MatrixXd::Zero(size, sources.cols()), im = re;
-    for (int k = 0; k < n; ++k)
-        for (int m = 0; m < M; ++m)
-            for (Eigen::Index c = 0; c < sources.cols(); ++c) {
-                const cd v = reflection[m] * gc(k * M + m, c);
-                re(k * M + m, c) = v.real();
-                im(k * M + m, c) = v.imag();
-            }
+    const int M = m_orders;
+    const Eigen::Index size = t.rows(), wires = size / M, cols = gc.cols();
+    // T is real: X = [Re b, Im b] side by side, one real product. The rows
+    // of T weighted by w = (wire weight)·m are symmetric (see SolvePerfect),
+    // so wire k's rows of T·X are diag(1/w)·(its columns of T)ᵀ·diag(w)·X:
+    // contiguous columns, read once a sweep.
+    Eigen::VectorXd w(size);
+    for (Eigen::Index i = 0; i < size; ++i)
+        w(i) = wireWeights[static_cast<size_t>(i / M)] * double(i % M + 1);
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols);
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index c = 0; c < cols; ++c) {
+            const cd v = reflection[static_cast<size_t>(i % M)] * gc(i, c);
+            x(i, c) = v.real();
+            x(i, cols + c) = v.imag();
+        }
+    Eigen::MatrixXd y = w.asDiagonal() * x;
+    // Stop when the error left, the last change over (1 − rate) for the
+    // sweeps' geometric convergence, is below 1e-13 of the solution.
+    double previous = HUGE_VAL;
     for (int sweep = 0; sweep < 300; ++sweep) {
         double change = 0, scale = 0;
-        for (int k = 0; k < n; ++k) {
-            const Eigen::MatrixXd eRe = m_t.middleRows(k * M, M) * re + gc.middleRows(k * M, M).real();
-            const Eigen::MatrixXd eIm = m_t.middleRows(k * M, M) * im + gc.middleRows(k * M, M).imag();
-            for (int m = 0; m < M; ++m)
-                for (Eigen::Index c = 0; c < sources.cols(); ++c) {
-                    const cd next = reflection[m] * cd(eRe(m, c), eIm(m, c));
-                    const Eigen::Index i = k * M + m;
-                    change = std::max(change, std::abs(next - cd(re(i, c), im(i, c))));
+        for (Eigen::Index k = 0; k < wires; ++k) {
+            const Eigen::MatrixXd e = t.middleCols(k * M, M).transpose() * y;
+            for (int m = 0; m < M; ++m) {
+                const Eigen::Index i = k * M + m;
+                for (Eigen::Index c = 0; c < cols; ++c) {
+                    const cd field(e(m, c) / w(i) + gc(i, c), e(m, cols + c) / w(i));
+                    const cd next = reflection[static_cast<size_t>(m)] * field;
+                    change = std::max(change, std::abs(next - cd(x(i, c), x(i, cols + c))));
                     scale = std::max(scale, std::abs(next));
-                    re(i, c) = next.real();
-                    im(i, c) = next.imag();
+                    x(i, c) = next.real();
+                    x(i, cols + c) = next.imag();
+                    y(i, c) = w(i) * next.real();
+                    y(i, cols + c) = w(i) * next.imag();
                 }
+            }
         }
-        if (change <= 1e-13 * scale) {
-            Eigen::MatrixXcd b(size, sources.cols());
-            b.real() = re;
-            b.imag() = im;
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
+            Eigen::MatrixXcd b(size, cols);
+            b.real() = x.leftCols(cols);
+            b.imag() = x.rightCols(cols);
             return b;
         }
     }
     Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
-    Eigen::MatrixXcd rhs = gc;
-    for (int i = 0; i < size; ++i) {
-        A.row(i) -= reflection[i % M] * m_t.row(i).cast<cd>();
-        rhs.row(i) *= reflection[i % M];
+    Eigen::MatrixXcd rhs = gc.cast<cd>();
+    for (Eigen::Index i = 0; i < size; ++i) {
+        A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
+        rhs.row(i) *= reflection[static_cast<size_t>(i % M)];
     }
     return A.partialPivLu().solve(rhs);
 }
@@ -129,11 +206,19 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &sources, const std:
 std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                                double resistivity) const
 {
+    return Proximity(currents, frequencyHz, resistivity).factors;
+}
+
+RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, double frequencyHz,
+                                       double resistivity) const
+{
     const size_t n = m_row.positions.size();
     if (currents.size() != n)
         throw std::invalid_argument("one current per wire");
+    Solution solution;
+    solution.factors.assign(n, 1.0);
     if (!(frequencyHz > 0) || n < 2)
-        return std::vector<double>(n, 1.0);
+        return solution;
     const int M = m_orders;
     const double delta = SkinDepthM(frequencyHz, resistivity);
     const cd z = cd(1, 1) * (m_row.radius / delta);
@@ -144,51 +229,167 @@ std::vector<double> RowModel::ProximityFactors(const std::vector<double> &curren
         beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
     }
     // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
-    Eigen::MatrixXd sources(n, 1);
-    for (size_t k = 0; k < n; ++k)
-        sources(static_cast<Eigen::Index>(k), 0) = currents[k];
-    const Eigen::MatrixXcd b = Multipoles(sources, reflection);
-    const Eigen::MatrixXcd e = m_t.cast<cd>() * b + (m_g * sources).cast<cd>();
+    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
+    bool symmetric = m_symmetric;
+    for (size_t k = 0; k < n; ++k) {
+        sources(static_cast<Eigen::Index>(k)) = currents[k];
+        symmetric = symmetric && currents[k] == currents[static_cast<size_t>(Mirror(static_cast<int>(k)))];
+    }
+    // Symmetric currents in a symmetric row: the first half's wires, the
+    // others their mirrors (the same loss, b_(n−1−k,m) = (−1)^m·b_(k,m)).
+    const Eigen::MatrixXd t = symmetric ? Folded(1) : Full();
+    const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
+    std::vector<double> weights(static_cast<size_t>(t.rows() / M), symmetric ? 2.0 : 1.0);
+    if (symmetric && n % 2)
+        weights.back() = 1;  // the middle wire is its own mirror
+    const Eigen::MatrixXcd b = Multipoles(t, gc, reflection, weights);
+    const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
-    std::vector<double> factors(n);
-    for (size_t k = 0; k < n; ++k) {
+    const int solved = static_cast<int>(t.rows() / M);
+    for (int k = 0; k < solved; ++k) {
         // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
         // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
         double extra = 0;
         for (int m = 0; m < M; ++m) {
             const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
-            extra += std::norm(b(i, 0) + e(i, 0)) * beta[m].imag();
+            extra += std::norm(b(i, 0) + e(i, 0)) * beta[static_cast<size_t>(m)].imag();
         }
         extra *= omega * kMu0 / (8 * kPi);
-        factors[k] = 1 + extra / (0.5 * currents[k] * currents[k] * rSkin);
+        const size_t w = static_cast<size_t>(k);
+        solution.factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
+        if (symmetric)
+            solution.factors[static_cast<size_t>(Mirror(k))] = solution.factors[w];
     }
-    return factors;
-}
-
-std::vector<double> RowModel::PotentialCorrection() const
-{
-    const size_t n = m_row.positions.size();
-    std::vector<double> corr(n * n, 0.0);
-    if (n < 2)
-        return corr;
-    const int M = m_orders, size = static_cast<int>(n) * M;
-    // Perfect conductors (R_m = −1, the surface an equipotential), one unit
-    // line charge at a time: a real system, solved once for all of them.
-    Eigen::MatrixXd A = Eigen::MatrixXd::Identity(size, size) + m_t;
-    const Eigen::MatrixXd b = A.partialPivLu().solve(-m_g);
-    // The order-0 term of the other wires' multipoles at wire k's centre.
+    // The driving field along wire k, uniform over its section, is
+    // E_z + jωA; averaged over its surface the multipoles of the other wires
+    // add jω·(their order-0 term at k's centre), b_(l,n)·q^n with
+    // q = r/(x_k − x_l), to the voltage per metre of the filaments and the
+    // isolated skin effect. Σ_k I_k·ΔV'_k: its real part is the proximity
+    // loss (2·Σ extra: peak values), its imaginary part ω times the change
+    // of the inductance (the current redistributed over the sections).
+    std::vector<cd> full(static_cast<size_t>(n) * M);
+    for (int k = 0; k < solved; ++k)
+        for (int m = 1; m <= M; ++m) {
+            const cd v = b(static_cast<Eigen::Index>(k) * M + m - 1, 0);
+            full[static_cast<size_t>(k) * M + m - 1] = v;
+            if (symmetric && Mirror(k) != k)
+                full[static_cast<size_t>(Mirror(k)) * M + m - 1] = (m % 2) ? -v : v;
+        }
+    cd sum = 0;
     for (size_t k = 0; k < n; ++k)
         for (size_t l = 0; l < n; ++l) {
             if (l == k)
                 continue;
             const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
             double qn = 1;
+            cd atCentre = 0;
             for (int nn = 1; nn <= M; ++nn) {
                 qn *= q;
-                for (size_t c = 0; c < n; ++c)
-                    corr[k * n + c] += b(static_cast<Eigen::Index>(l) * M + nn - 1, static_cast<Eigen::Index>(c)) * qn;
+                atCentre += full[l * M + nn - 1] * qn;
             }
+            sum += currents[k] * atCentre;
+        }
+    solution.impedanceChangePerM = cd(0, omega) * (kMu0 / (2 * kPi)) * sum;
+    return solution;
+}
+
+namespace {
+
+// Solves (I + T)·b = rhs for perfect conductors. With the rows of wire k,
+// order m weighted by w_k·m the matrix is symmetric (m·C(m+n−1, m) is
+// symmetric in m and n, and q changes sign with the order of the pair) and
+// positive definite (the field energy): a Cholesky factorisation, half the
+// work of an LU. Empty when it is not (then the caller takes an LU).
+// t is the coupling T; it is overwritten.
+Eigen::MatrixXd SolvePerfect(Eigen::MatrixXd &t, const Eigen::MatrixXd &rhs, int orders,
+                             const std::vector<double> &wireWeights)
+{
+    Eigen::VectorXd w(t.rows());
+    for (Eigen::Index i = 0; i < t.rows(); ++i)
+        w(i) = wireWeights[static_cast<size_t>(i / orders)] * double(i % orders + 1);
+    t.array().colwise() *= w.array();
+    t.diagonal() += w;
+    Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(t);  // in place
+    if (llt.info() == Eigen::Success)
+        return llt.solve(w.asDiagonal() * rhs);
+    return Eigen::MatrixXd();
+}
+
+} // namespace
+
+std::vector<double> RowModel::PotentialCorrection() const
+{
+    const int n = static_cast<int>(m_row.positions.size());
+    std::vector<double> corr(static_cast<size_t>(n) * n, 0.0);
+    if (n < 2)
+        return corr;
+    const int M = m_orders;
+    const Eigen::Index size = static_cast<Eigen::Index>(n) * M;
+    // Perfect conductors (R_m = −1, the surface an equipotential), one unit
+    // line charge at a time: (I + T) b = −G c. In a symmetric row the charge
+    // on wire c is the sum of a symmetric and an antisymmetric pair, each
+    // solved on the first half; the second half of the charges follows by
+    // the mirror.
+    const int sources = m_symmetric ? (n + 1) / 2 : n;
+    Eigen::MatrixXd b(size, sources);
+    if (!m_symmetric) {
+        Eigen::MatrixXd t = Full();
+        b = SolvePerfect(t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        if (b.size() == 0) {
+            t = Full();
+            t.diagonal().array() += 1;
+            b = t.partialPivLu().solve(-m_g);
+        }
+    } else {
+        const int half = sources;
+        const Eigen::Index rows = static_cast<Eigen::Index>(half) * M;
+        std::vector<double> weights(static_cast<size_t>(half), 2.0);
+        if (n % 2)
+            weights.back() = 1;  // the middle wire is its own mirror
+        b.setZero();
+        for (int parity : {1, -1}) {
+            Eigen::MatrixXd rhs(rows, half);
+            for (int c = 0; c < half; ++c)
+                rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
+            Eigen::MatrixXd t = Folded(parity);
+            Eigen::MatrixXd x = SolvePerfect(t, rhs, M, weights);
+            if (x.size() == 0) {
+                t = Folded(parity);
+                t.diagonal().array() += 1;
+                x = t.partialPivLu().solve(rhs);
+            }
+            b.topRows(rows) += x;
+            for (int k = 0; k < half; ++k) {
+                if (Mirror(k) == k)
+                    continue;
+                for (int nn = 1; nn <= M; ++nn) {
+                    const double p = (nn % 2) ? -parity : parity;
+                    b.row(static_cast<Eigen::Index>(Mirror(k)) * M + nn - 1) +=
+                        p * x.row(static_cast<Eigen::Index>(k) * M + nn - 1);
+                }
+            }
+        }
+    }
+    // The order-0 term of the other wires' multipoles at wire k's centre.
+    Eigen::MatrixXd centre = Eigen::MatrixXd::Zero(n, size);
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
+            double qn = 1;
+            for (int nn = 1; nn <= M; ++nn) {
+                qn *= q;
+                centre(k, static_cast<Eigen::Index>(l) * M + nn - 1) = qn;
+            }
+        }
+    const Eigen::MatrixXd c = centre * b;
+    for (int k = 0; k < n; ++k)
+        for (int s = 0; s < sources; ++s) {
+            corr[static_cast<size_t>(k) * n + s] = c(k, s);
+            if (m_symmetric)
+                corr[static_cast<size_t>(Mirror(k)) * n + Mirror(s)] = c(k, s);
         }
     return corr;
 }
@@ -233,6 +434,49 @@ std::complex<double> InternalImpedancePerM(double radius, double frequencyHz, do
     const cd z = cd(1, 1) * (radius / delta);  // γr
     // Z = (γr / (2π r² σ))·I0/I1 = (dc/2)·z / (I1/I0).
     return 0.5 * dc * z / BesselIRatio(1, z);
+}
+
+RowInductanceChange::RowInductanceChange(std::shared_ptr<const RowModel> row, double resistivity)
+    : m_row(std::move(row)), m_resistivity(resistivity)
+{
+}
+
+double RowInductanceChange::ExactPerM(double frequencyHz) const
+{
+    if (!(frequencyHz > 0))
+        return 0;
+    const std::vector<double> ones(m_row->Row().positions.size(), 1.0);
+    return m_row->Proximity(ones, frequencyHz, m_resistivity).impedanceChangePerM.imag() / (2 * kPi * frequencyHz);
+}
+
+double RowInductanceChange::Node(int j) const
+{
+    const size_t i = static_cast<size_t>(j);
+    std::call_once(m_once[i], [&] {
+        // r/δ = x at f = ρ·x² / (π μ0 r²).
+        const double x = std::exp2(0.5 * (j - 4)), r = m_row->Row().radius;
+        m_nodes[i] = ExactPerM(m_resistivity / (kPi * kMu0) * (x / r) * (x / r));
+    });
+    return m_nodes[i];
+}
+
+double RowInductanceChange::PerM(double frequencyHz) const
+{
+    if (!(frequencyHz > 0))
+        return 0;
+    const double x = m_row->Row().radius / SkinDepthM(frequencyHz, m_resistivity);
+    const double u = 2 * std::log2(x) + 4;  // node index
+    if (!(u > 0))
+        return Node(0) * std::pow(x * 4, 4);
+    if (!(u < kNodes - 1))
+        return Node(kNodes - 1);
+    // Catmull–Rom through the nodes j − 1 … j + 2, straight ends.
+    const int j = static_cast<int>(u);
+    const double t = u - j;
+    const double p1 = Node(j), p2 = Node(j + 1);
+    const double p0 = j > 0 ? Node(j - 1) : 2 * p1 - p2;
+    const double p3 = j + 2 < kNodes ? Node(j + 2) : 2 * p2 - p1;
+    return p1 + 0.5 * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
 }
 
 std::vector<double> ProximityFactors(const WireRow &row, const std::vector<double> &currents, double frequencyHz,

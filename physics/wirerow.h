@@ -6,7 +6,10 @@
 
 #include <Eigen/Dense>
 
+#include <array>
 #include <complex>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quadrix::physics {
@@ -54,21 +57,94 @@ std::vector<double> RowPotentialCorrection(const WireRow &row);
 
 // The same, for one row used many times: the coupling of the wires'
 // multipoles depends on the geometry alone and is set up once.
+//
+// The orders kept grow as the closest gap closes: the series about a wire
+// converges like e^(−m·ξ0), cosh ξ0 = D/2r for the closest centres D apart
+// (in the bipolar coordinates of two cylinders the neighbour's field looks,
+// from inside the wire, as if it came from a line r·e^(−ξ0) off its centre),
+// so ln(1/kOrderTolerance)/ξ0 orders, at most kMaxOrders. The figures drawn
+// from the coefficients, energies and losses, are quadratic in them and err
+// by about the square of that (the two-wire line's closed forms: 6e-11 at
+// 1.001 diameters, 5e-12 at 1.1).
+//
+// A row symmetric about its middle (wire k the mirror of wire n−1−k) is
+// solved on its first half: a symmetric excitation gives the mirror wire the
+// coefficients b_(n−1−k,m) = (−1)^m·b_(k,m), an antisymmetric one their
+// negatives.
 class RowModel {
 public:
+    static constexpr double kOrderTolerance = 1e-5;
+    static constexpr int kMaxOrders = 400;
+
     // Throws std::invalid_argument when two wires touch or overlap.
     explicit RowModel(const WireRow &row);
     std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                          double resistivity) const;
+    // The same solution, and what it changes in the row's impedance: the sum
+    // over the wires of I_k·ΔV'_k, ΔV'_k the change of the voltage per metre
+    // along wire k against the same currents as filaments at the centres
+    // with the isolated skin effect (for 1 A in every wire, the change of
+    // the row's series impedance per metre, Ω/m). Its real part is the
+    // proximity loss, its imaginary part ω times the change of inductance
+    // as the current redistributes over the sections.
+    struct Solution {
+        std::vector<double> factors;
+        std::complex<double> impedanceChangePerM;
+    };
+    Solution Proximity(const std::vector<double> &currents, double frequencyHz, double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
+    const WireRow &Row() const { return m_row; }
+    // The orders the series needs for wires of radius r whose closest centres
+    // lie D apart (D > 2r).
+    static int OrdersFor(double radius, double closest);
 
 private:
-    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &sources, const std::vector<std::complex<double>> &reflection) const;
+    // The coupling of the first half's wires with a symmetric (parity +1) or
+    // antisymmetric (−1) multipole pattern: T folded onto the first half.
+    Eigen::MatrixXd Folded(int parity) const;
+    // Solves b = R∘(t·b + gc); wireWeights as for the charges' system (2 for
+    // a wire standing for itself and its mirror, 1 otherwise).
+    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                const std::vector<std::complex<double>> &reflection,
+                                const std::vector<double> &wireWeights) const;
+    int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
+    // T's block of wire k's orders against wire l's (k ≠ l).
+    const Eigen::MatrixXd &Block(int k, int l) const;
+    Eigen::MatrixXd Full() const;
 
     WireRow m_row;
     int m_orders = 1;
-    Eigen::MatrixXd m_t, m_g;
+    bool m_symmetric = false;
+    // T by blocks, one for each distance between two wires (a regular row
+    // repeats its distances: 2n − 2 blocks, not n²).
+    std::vector<Eigen::MatrixXd> m_blocks;
+    std::vector<int> m_blockOf;  // k·n + l → index in m_blocks
+    Eigen::MatrixXd m_g;
+};
+
+// The change of a row's inductance per metre, all its wires in series
+// carrying the same current, as the current redistributes over their
+// sections (from RowModel::Proximity: Im ΔZ'/ω), against frequency. It is
+// taken on half-octave nodes of r/δ, 1/4 to 1024, each solved when first needed
+// (so that a tuning range costs a few solutions, not one for each frequency
+// asked), with a cubic through the nodes in log(r/δ); below the first node
+// it falls as (r/δ)^4 (the field inside the wires then hardly differs from
+// the DC one), above the last it stays. Safe to use from several threads.
+class RowInductanceChange {
+public:
+    RowInductanceChange(std::shared_ptr<const RowModel> row, double resistivity);
+    double PerM(double frequencyHz) const;      // H/m, interpolated
+    double ExactPerM(double frequencyHz) const; // H/m, one solution at f
+    static constexpr int kNodes = 25;           // r/δ = 2^((j − 4)/2)
+
+private:
+    double Node(int j) const;
+
+    std::shared_ptr<const RowModel> m_row;
+    double m_resistivity = 0;
+    mutable std::array<std::once_flag, kNodes> m_once;
+    mutable std::array<double, kNodes> m_nodes{};
 };
 
 } // namespace quadrix::physics

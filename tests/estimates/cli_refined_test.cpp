@@ -123,7 +123,7 @@ TEST(CliRefined, ExampleFiguresAsJson)
     EXPECT_EQ(run.err, "");
     const std::map<std::string, double> v = ReadJson(run.out);
     EXPECT_EQ(v.size(), std::size(kKeys) + 2 * std::size(kEndKeys) + 1);
-    // The top of the range: 21.4 m of wire are 0.2 λ at 2866 kHz, and that
+    // The top of the range: 21.4 m of wire are 0.2 λ at 2867 kHz, and that
     // is 78 % of the self-resonance.
     EXPECT_EQ(v.at("warnings"), 2);
     EXPECT_EQ(v.at("lowest.small_loop"), 1);

@@ -214,7 +214,7 @@ TEST(Model, LargeLoopIsNotSmall)
 
 TEST(Figures, WarningsOfTheExample)
 {
-    // The top of the range (2866 kHz) is 78 % of the self-resonance and
+    // The top of the range (2867 kHz) is 78 % of the self-resonance and
     // there the 21.4 m of wire are 0.2 λ; the bottom is neither.
     const RefinedFigures r = ComputeRefined(*ReadRefinedInputs(test::ExampleForm(false)));
     ASSERT_EQ(r.warnings.size(), 2u);
@@ -223,7 +223,7 @@ TEST(Figures, WarningsOfTheExample)
     EXPECT_NEAR(r.warnings[0].fraction, 0.205, 0.001);
     EXPECT_EQ(r.warnings[1].kind, RefinedWarning::Kind::NearSelfResonance);
     EXPECT_NEAR(r.warnings[1].fraction, r.highest.frequencyKHz / r.selfResonanceKHz, 1e-12);
-    EXPECT_EQ(WarningText(r.warnings[1]), "The top of the range, 2866 kHz, is 78 % of the self-resonance: above 70 % "
+    EXPECT_EQ(WarningText(r.warnings[1]), "The top of the range, 2867 kHz, is 78 % of the self-resonance: above 70 % "
                                           "the lumped model (the winding capacitance across L) loses accuracy.");
     // A capacitor that keeps the range low: no warning.
     EXPECT_TRUE(ComputeRefined(LoopModel(kExample), 360, 100).warnings.empty());

@@ -63,12 +63,15 @@ TEST(Skin, DirectCurrentIsTheDcResistance)
     EXPECT_DOUBLE_EQ(InternalImpedancePerM(0.001, 0, kRho).real(), kRho / (kPi * 1e-6));
 }
 
-// A spacing (in wire diameters) and how close the multipole series (40
-// orders at most) comes to the closed forms there: within 0.1 % and 1e-7
-// from 1.1 diameters, 0.13 % and 2e-6 at 1.01 (closer still, at 1.001, it
-// is 11 % off; the refined model takes no loop that close).
+// The closed forms of the parallel-wire line (S. Ramo, J. R. Whinnery,
+// T. Van Duzer, "Fields and Waves in Communication Electronics", 3rd ed.,
+// 1994, ch. 5, the parallel-wire line): its capacitance and, at high
+// frequency, its resistance. A spacing (in wire diameters) and how close
+// the multipole series, its orders growing as the gap closes, comes to
+// them; the proximity factor's difference is the skin depth's (it shrinks
+// with δ: the closed form is the limit δ → 0, here r/δ = 2·10^5).
 struct TwoWires {
-    double ratio, proximityTolerance, potentialTolerance;
+    double ratio, proximityTolerance;
 };
 
 class TwoWireLineTest : public ::testing::TestWithParam<TwoWires> {};
@@ -79,11 +82,13 @@ TEST_P(TwoWireLineTest, ProximityReachesTheHighFrequencyLimit)
     // rises by (s/d)/√((s/d)² − 1) over the wires standing alone.
     const double ratio = GetParam().ratio, r = 0.0005;
     const WireRow row{{0, ratio * 2 * r}, r};
-    const double f = FrequencyFor(r, 20000);
+    const double f = FrequencyFor(r, 2e5);
     const std::vector<double> factors = ProximityFactors(row, {1, -1}, f, kRho);
     const double expected = ratio / std::sqrt(ratio * ratio - 1);
     EXPECT_NEAR(factors[0] / expected, 1, GetParam().proximityTolerance);
-    EXPECT_NEAR(factors[1] / factors[0], 1, 1e-9);
+    // The surface field is b + e = (1 + R)·e with 1 + R ~ δ/r: five digits
+    // of the multipoles cancel there.
+    EXPECT_NEAR(factors[1] / factors[0], 1, 1e-7);
 }
 
 TEST_P(TwoWireLineTest, ExactCapacitanceOfATwoWireLine)
@@ -95,15 +100,72 @@ TEST_P(TwoWireLineTest, ExactCapacitanceOfATwoWireLine)
     const std::vector<double> corr = RowPotentialCorrection(row);
     const double p11 = -std::log(r) + corr[0], p12 = -std::log(D) + corr[1];
     const double p21 = -std::log(D) + corr[2], p22 = -std::log(r) + corr[3];
-    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), GetParam().potentialTolerance);
+    EXPECT_NEAR((p11 - p12) - (p21 - p22), 2 * std::acosh(ratio), 1e-10);
     EXPECT_NEAR(corr[1], corr[2], 1e-12);  // reciprocity
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacings, TwoWireLineTest,
-                         ::testing::Values(TwoWires{1.01, 1.5e-3, 2e-6}, TwoWires{1.1, 1e-3, 1e-7},
-                                           TwoWires{1.25, 1e-3, 1e-7}, TwoWires{1.5, 1e-3, 1e-7},
-                                           TwoWires{2.0, 1e-3, 1e-7}, TwoWires{3.0, 1e-3, 1e-7},
-                                           TwoWires{10.0, 1e-3, 1e-7}));
+                         ::testing::Values(TwoWires{1.001, 2e-3}, TwoWires{1.01, 2e-4}, TwoWires{1.1, 2e-5},
+                                           TwoWires{1.25, 1e-5}, TwoWires{1.5, 1e-5}, TwoWires{2.0, 1e-5},
+                                           TwoWires{3.0, 1e-5}, TwoWires{10.0, 1e-5}));
+
+TEST_P(TwoWireLineTest, InductanceReachesTheHighFrequencyLimit)
+{
+    // The same line's inductance, L' = (μ0/π)·acosh(s/d) with the current on
+    // the surfaces, against (μ0/π)·ln(s/r) for filaments at the centres with
+    // the current spread evenly round each surface: the redistribution
+    // lowers it by the difference (nothing far apart, 78 % of L' at 1.1
+    // diameters).
+    const double ratio = GetParam().ratio, r = 0.0005, D = ratio * 2 * r;
+    const RowModel model(WireRow{{0, D}, r});
+    const double f = FrequencyFor(r, 2e5);
+    const double change = model.Proximity({1, -1}, f, kRho).impedanceChangePerM.imag() / (2 * kPi * f);
+    const double expected = kMu0 / kPi * (std::acosh(ratio) - std::log(D / r));
+    const double line = kMu0 / kPi * std::acosh(ratio);
+    EXPECT_NEAR(change / line, expected / line, GetParam().proximityTolerance) << change << " " << expected;
+}
+
+TEST(RowOrders, GrowAsTheGapClosesUpToTheBound)
+{
+    const double r = 0.0005;
+    int previous = 0;
+    for (double ratio : {10.0, 3.0, 1.5, 1.1, 1.01, 1.001}) {
+        const int orders = RowModel::OrdersFor(r, ratio * 2 * r);
+        EXPECT_GT(orders, previous) << ratio;
+        previous = orders;
+    }
+    EXPECT_EQ(RowModel::OrdersFor(r, 1.000001 * 2 * r), RowModel::kMaxOrders);
+    EXPECT_THROW(RowModel::OrdersFor(r, 2 * r), std::invalid_argument);
+}
+
+// A row symmetric about its middle is solved on its first half; the same
+// wires listed in another order are solved whole. Both must agree.
+TEST(RowMirror, HalfSolutionMatchesTheWholeRow)
+{
+    const double r = 0.0005;
+    for (int n : {6, 7}) {
+        WireRow mirrored{{}, r}, shuffled{{}, r};
+        for (int k = 0; k < n; ++k)
+            mirrored.positions.push_back(k * 2.3 * r);
+        std::vector<int> order;  // shuffled wire i is mirrored wire order[i]
+        for (int k = 0; k < n; k += 2)
+            order.push_back(k);
+        for (int k = 1; k < n; k += 2)
+            order.push_back(k);
+        for (int k : order)
+            shuffled.positions.push_back(mirrored.positions[k]);
+        const RowModel whole(shuffled), half(mirrored);
+        const std::vector<double> pm = half.PotentialCorrection(), ps = whole.PotentialCorrection();
+        const double f = FrequencyFor(r, 3);
+        const std::vector<double> fm = half.ProximityFactors(std::vector<double>(n, 1.0), f, kRho);
+        const std::vector<double> fs = whole.ProximityFactors(std::vector<double>(n, 1.0), f, kRho);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(fs[i], fm[order[i]], 1e-10) << n << " wires, " << i;
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(ps[i * n + j], pm[order[i] * n + order[j]], 1e-10) << n << " wires, " << i << ", " << j;
+        }
+    }
+}
 
 TEST(Proximity, NoEffectAtLowFrequencyOrForOneWire)
 {
@@ -136,6 +198,70 @@ TEST(Proximity, TouchingWiresAreRefused)
     const WireRow row{{0, 0.001}, 0.0005};
     EXPECT_THROW(ProximityFactors(row, {1, 1}, 1e6, kRho), std::invalid_argument);
 }
+
+} // namespace
+} // namespace quadrix::physics
+
+namespace quadrix::physics {
+namespace {
+
+// Rows of wires (count, spacing in diameters, r/δ) for the impedance change.
+struct RowCase {
+    int wires;
+    double diameters, x;
+};
+
+class RowImpedanceTest : public ::testing::TestWithParam<RowCase> {};
+
+WireRow Row(const RowCase &c, double r)
+{
+    WireRow row{{}, r};
+    for (int k = 0; k < c.wires; ++k)
+        row.positions.push_back(k * c.diameters * 2 * r);
+    return row;
+}
+
+TEST_P(RowImpedanceTest, RealPartIsTheProximityLoss)
+{
+    // Two ways to the same power: the surface fields order by order, and
+    // the voltage along each wire times its current.
+    const RowCase c = GetParam();
+    const double r = 0.0005, f = FrequencyFor(r, c.x);
+    const RowModel model(Row(c, r));
+    const RowModel::Solution s = model.Proximity(std::vector<double>(c.wires, 1.0), f, kRho);
+    double extra = 0;
+    for (double factor : s.factors)
+        extra += factor - 1;
+    extra *= InternalImpedancePerM(r, f, kRho).real();
+    EXPECT_NEAR(s.impedanceChangePerM.real() / extra, 1, 1e-9);
+}
+
+TEST_P(RowImpedanceTest, InductanceChangeFollowsTheFrequency)
+{
+    // The interpolated change against the solution at each frequency, from
+    // DC (none) to the perfect conductors' limit, which is the charge
+    // problem's correction (the same equations in two dimensions): within
+    // 1 % of that limit everywhere.
+    const RowCase c = GetParam();
+    const double r = 0.0005;
+    auto model = std::make_shared<const RowModel>(Row(c, r));
+    const RowInductanceChange change(model, kRho);
+    double limit = 0;
+    for (double v : model->PotentialCorrection())
+        limit += v;
+    limit *= kMu0 / (2 * kPi);
+    EXPECT_LT(limit, 0);
+    EXPECT_EQ(change.PerM(0), 0);
+    EXPECT_NEAR(change.ExactPerM(FrequencyFor(r, 1e4)) / limit, 1, 1e-3);
+    for (double x = 0.1; x < 2000; x *= 1.37) {
+        const double f = FrequencyFor(r, x);
+        EXPECT_NEAR(change.PerM(f) / limit, change.ExactPerM(f) / limit, 0.01) << "r/δ = " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowImpedanceTest,
+                         ::testing::Values(RowCase{2, 1.1, 3}, RowCase{7, 1.5, 1}, RowCase{8, 1.1, 10},
+                                           RowCase{5, 3.0, 30}));
 
 } // namespace
 } // namespace quadrix::physics
