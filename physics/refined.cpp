@@ -433,8 +433,8 @@ std::string InputProblemText(InputProblem problem)
     case InputProblem::TurnsTouch:
         return "The turns touch: the spacing must be larger than the wire diameter.";
     case InputProblem::TurnsTooClose:
-        return "The spacing must be at least 1.1 wire diameters: closer, the refined model's proximity and charge "
-               "solutions are not accurate.";
+        return "The spacing must be at least 1.1 wire diameters: the refined model has not been checked on "
+               "closer turns.";
     case InputProblem::EdgeTooShort:
         return "The edge must be at least 20 wire diameters for the thin-wire model.";
     case InputProblem::EdgeTooLong:
