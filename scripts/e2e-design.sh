@@ -161,12 +161,5 @@ atspi text 'Telaio, Induttanza L [µH]' ''
 say "Ctrl+Shift+Backspace brought the form back"
 
 atspi menu File Esci
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after File > Esci"
-wait "$app_pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+session_quadrix_ended "File > Esci"
 say "passed"

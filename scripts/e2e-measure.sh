@@ -241,14 +241,5 @@ say "the graph shows the measured point: $shown pixels of its colour, none befor
 # ---- the end ---------------------------------------------------------------
 
 atspi menu File Esci
-while time_left && kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after File > Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-session_app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/quadrix.log"; then
-    fail "the program reported a sanitizer error"
-fi
+session_quadrix_ended "File > Esci"
 say "PASSED"

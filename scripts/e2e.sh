@@ -391,18 +391,8 @@ wait_no_dialog "the about box"
 say "the about box's web address is a link on the accessibility bus"
 
 menu File Exit
-while time_left && kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after File > Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-session_app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+session_quadrix_ended "File > Exit"
 say "the program ended with status 0"
-# A sanitizer build may report and go on: any report fails the session.
-if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/quadrix.log"; then
-    fail "the program reported a sanitizer error"
-fi
 if [ -s "$work/quadrix.log" ]; then
     echo "--- output of quadrix ---"
     cat "$work/quadrix.log"

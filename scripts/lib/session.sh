@@ -123,6 +123,24 @@ session_quadrix() {
     session_track "$app_pid"
 }
 
+# session_quadrix_ended COMMAND: once the program was told to quit by
+# COMMAND (named in the failure), waits for it to end and fails unless it
+# ended by itself with status 0 and its output holds no sanitizer report (a
+# sanitizer build may report and go on).
+session_quadrix_ended() {
+    local status
+    while time_left && kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after $1"
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    session_app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$session_work/quadrix.log"; then
+        fail "the program reported a sanitizer error"
+    fi
+}
+
 # type_then TEXT KEYS...: types TEXT into the focused field, then presses KEYS.
 type_then() {
     x type --delay 15 "$1" || fail "could not type $1"
