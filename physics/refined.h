@@ -25,6 +25,7 @@ namespace physics {
 
 class RowModel;
 class RowInductanceChange;
+struct SidePoint;
 
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
@@ -187,6 +188,7 @@ private:
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
     std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
     std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
+    std::shared_ptr<const std::vector<SidePoint>> m_sideField;  // the rest of the loop's field along a side
 };
 
 // The model of a loop, built once and shared by everything that asks for the

@@ -294,6 +294,126 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     return solution;
 }
 
+std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<double> &currents,
+                                                            const std::vector<AppliedField> &fields,
+                                                            double frequencyHz, double resistivity) const
+{
+    const size_t n = m_row.positions.size();
+    if (currents.size() != n)
+        throw std::invalid_argument("one current per wire");
+    for (const AppliedField &a : fields)
+        if (a.along.size() != n || a.across.size() != n || a.axial.size() != n)
+            throw std::invalid_argument("one applied field per wire");
+    const size_t cols = fields.size();
+    std::vector<std::vector<double>> factors(cols, std::vector<double>(n, 1.0));
+    if (!(frequencyHz > 0) || cols == 0)
+        return factors;
+    const int M = m_orders;
+    const double r = m_row.radius;
+    const cd z = cd(1, 1) * (r / SkinDepthM(frequencyHz, resistivity));
+    std::vector<cd> reflection(M), beta(M);
+    for (int m = 1; m <= M; ++m) {
+        const cd ratio = BesselIRatio(m, z);
+        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
+        beta[m - 1] = z / ratio - double(m);
+    }
+    double largest = 0;
+    bool alongAny = false;
+    for (const AppliedField &a : fields)
+        for (size_t k = 0; k < n; ++k) {
+            largest = std::max({largest, std::fabs(a.along[k]), std::fabs(a.across[k])});
+            alongAny = alongAny || a.along[k] != 0;
+        }
+    bool symmetric = m_symmetric;
+    for (size_t k = 0; k < n && symmetric; ++k) {
+        const size_t mk = static_cast<size_t>(Mirror(static_cast<int>(k)));
+        symmetric = currents[k] == currents[mk];
+        for (const AppliedField &a : fields)
+            symmetric = symmetric && std::fabs(a.along[k] - a.along[mk]) <= 1e-12 * largest &&
+                        std::fabs(a.across[k] + a.across[mk]) <= 1e-12 * largest;
+    }
+    // The cosine series (the currents and the field across) with T, the sine
+    // series (the field along) with −T; both folded onto the first half of a
+    // symmetric row: the cosine one like the currents (parity +1), the sine
+    // one with an even field along as parity −1 (the mirror's sin nθ is
+    // (−1)^(n+1) times the wire's).
+    const Eigen::MatrixXd tc = symmetric ? Folded(1) : Full();
+    const Eigen::Index rows = tc.rows(), solved = rows / M, columns = static_cast<Eigen::Index>(cols);
+    std::vector<double> weights(static_cast<size_t>(solved), symmetric ? 2.0 : 1.0);
+    if (symmetric && n % 2)
+        weights.back() = 1;
+    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
+    for (size_t k = 0; k < n; ++k)
+        sources(static_cast<Eigen::Index>(k)) = currents[k];
+    // Order-1 coefficients (units of μ0/2π, the series in ρ/r) of a uniform
+    // field: A = (μ0/2π)·e·x/r gives B_y = −(μ0/2π)·e/r; A = (μ0/2π)·s·y/r
+    // gives B_x = (μ0/2π)·s/r.
+    const double unit = 2 * kPi * r / kMu0;
+    Eigen::MatrixXd across(solved, columns), along(solved, columns);
+    for (Eigen::Index c = 0; c < columns; ++c)
+        for (Eigen::Index k = 0; k < solved; ++k) {
+            across(k, c) = -unit * fields[static_cast<size_t>(c)].across[static_cast<size_t>(k)];
+            along(k, c) = unit * fields[static_cast<size_t>(c)].along[static_cast<size_t>(k)];
+        }
+    const double omega = 2 * kPi * frequencyHz;
+    const double rSkin = InternalImpedancePerM(r, frequencyHz, resistivity).real();
+    // The fields of points along a wire differ little: each set of fields is
+    // solved on its singular vectors (those above 1e-3 of the largest; on
+    // the loops checked the factors move by under 1e-5 against all of them),
+    // the solution a sum of theirs, so that the cost grows with the fields'
+    // rank, not their number. Loss of order m per metre
+    // (ωμ0/8π)·|b + e|²·Im β_m, as in Proximity.
+    const auto addLoss = [&](const Eigen::MatrixXd &t, const Eigen::VectorXd *own, const Eigen::MatrixXd &applied) {
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(applied, Eigen::ComputeThinU | Eigen::ComputeThinV);
+        const Eigen::VectorXd &sigma = svd.singularValues();
+        Eigen::Index rank = 0;
+        while (rank < sigma.size() && sigma(rank) > 1e-3 * sigma(0))
+            ++rank;
+        const Eigen::Index first = own ? 1 : 0;  // the currents' part, when there is one
+        Eigen::MatrixXd g = Eigen::MatrixXd::Zero(rows, first + rank);
+        if (own)
+            g.col(0) = *own;
+        for (Eigen::Index j = 0; j < rank; ++j)
+            for (Eigen::Index k = 0; k < solved; ++k)
+                g(k * M, first + j) += svd.matrixU()(k, j) * sigma(j);
+        const Eigen::MatrixXcd b = Multipoles(t, g, reflection, weights);
+        const Eigen::MatrixXcd a = b + t * b + g.cast<cd>();  // b + e on the surface, for each part
+        // The surface coefficients of each field: the currents' part plus
+        // the singular parts in V's proportions.
+        Eigen::MatrixXcd mix = Eigen::MatrixXcd::Zero(first + rank, columns);
+        if (own)
+            mix.row(0).setOnes();
+        for (Eigen::Index j = 0; j < rank; ++j)
+            mix.row(first + j) = svd.matrixV().col(j).transpose().cast<cd>();
+        const Eigen::MatrixXcd surface = a * mix;
+        for (Eigen::Index c = 0; c < columns; ++c)
+            for (Eigen::Index k = 0; k < solved; ++k) {
+                double extra = 0;
+                for (int m = 0; m < M; ++m)
+                    extra += std::norm(surface(k * M + m, c)) * beta[static_cast<size_t>(m)].imag();
+                const size_t w = static_cast<size_t>(k);
+                const double share = extra * omega * kMu0 / (8 * kPi) / (0.5 * currents[w] * currents[w] * rSkin);
+                std::vector<double> &f = factors[static_cast<size_t>(c)];
+                f[w] += share;
+                if (symmetric && Mirror(static_cast<int>(k)) != static_cast<int>(k))
+                    f[static_cast<size_t>(Mirror(static_cast<int>(k)))] += share;
+            }
+    };
+    const Eigen::VectorXd own = (m_g * sources).head(rows);
+    addLoss(tc, &own, across);
+    if (alongAny)
+        addLoss(symmetric ? Eigen::MatrixXd(-Folded(-1)) : Eigen::MatrixXd(-Full()), nullptr, along);
+    // The axial field: H = H0·I0(γρ)/I0(γr) inside, a loss per metre of
+    // ½|H0|²·2πr·Re Z_s = πρ|H0|²·Re(γr·I1/I0).
+    const double axial = kPi * resistivity * (z * BesselIRatio(1, z)).real() / (kMu0 * kMu0);
+    for (size_t c = 0; c < cols; ++c)
+        for (size_t k = 0; k < n; ++k) {
+            const double bz = fields[c].axial[k];
+            factors[c][k] += axial * bz * bz / (0.5 * currents[k] * currents[k] * rSkin);
+        }
+    return factors;
+}
+
 namespace {
 
 // Solves (I + T)·b = rhs for perfect conductors. With the rows of wire k,

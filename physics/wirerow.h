@@ -92,6 +92,27 @@ public:
         std::complex<double> impedanceChangePerM;
     };
     Solution Proximity(const std::vector<double> &currents, double frequencyHz, double resistivity) const;
+    // A uniform field applied to the row from outside (the rest of a loop
+    // the row belongs to), in tesla per ampere of the currents: at each wire
+    // its components along the row's line (x, the positions' way), across it
+    // (y = z × x, z the way a positive current runs) and along the wires (z).
+    struct AppliedField {
+        std::vector<double> along, across, axial;
+    };
+    // The proximity factors, as above, with the currents and each applied
+    // field together (one set of factors for each field: e.g. points along
+    // the wires, each solved as its own cross-section). The field across
+    // adds to the currents' own cosine series (its order-1 term); the field
+    // along excites the sine series, which the wires' currents do not touch
+    // (the centres lie on one line) and which couples through −T; the field
+    // along the wires drives the exact eddy current of a cylinder in an
+    // axial field (its surface impedance (γ/σ)·I1(γr)/I0(γr), Ramo et al.
+    // § 5.12). Each adds its loss to the currents' in the factor. The same
+    // folding as Proximity's when the row, the currents and the fields are
+    // symmetric (the field along even, across and along the wires odd).
+    std::vector<std::vector<double>> ProximityFactors(const std::vector<double> &currents,
+                                                      const std::vector<AppliedField> &fields, double frequencyHz,
+                                                      double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
     const WireRow &Row() const { return m_row; }
