@@ -358,8 +358,9 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(r, frequencyHz, resistivity).real();
     // The fields of points along a wire differ little: each set of fields is
-    // solved on its singular vectors (those above 1e-3 of the largest; on
-    // the loops checked the factors move by under 1e-5 against all of them),
+    // solved on its singular vectors (those above 1e-2 of the largest; on
+    // the loops checked the factors move by 1e-4 at most against all of
+    // them),
     // the solution a sum of theirs, so that the cost grows with the fields'
     // rank, not their number. Loss of order m per metre
     // (ωμ0/8π)·|b + e|²·Im β_m, as in Proximity.
@@ -367,7 +368,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         const Eigen::JacobiSVD<Eigen::MatrixXd> svd(applied, Eigen::ComputeThinU | Eigen::ComputeThinV);
         const Eigen::VectorXd &sigma = svd.singularValues();
         Eigen::Index rank = 0;
-        while (rank < sigma.size() && sigma(rank) > 1e-3 * sigma(0))
+        while (rank < sigma.size() && sigma(rank) > 1e-2 * sigma(0))
             ++rank;
         const Eigen::Index first = own ? 1 : 0;  // the currents' part, when there is one
         Eigen::MatrixXd g = Eigen::MatrixXd::Zero(rows, first + rank);
