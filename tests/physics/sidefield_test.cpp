@@ -232,7 +232,8 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
 // w/e = 0.1, 0.3, 0.4 and 1.0 at 2.5 diameters on 15 cm; 1.5 and 5
 // diameters; the example; 30 turns at the closest spacing.
 INSTANTIATE_TEST_SUITE_P(Windings, DeepWindingTest,
-                         ::testing::Values(DeepCase{7, 0.15, 0.0025, 0.001, 1e6}, DeepCase{19, 0.15, 0.0025, 0.001, 1e6},
+                         ::testing::Values(DeepCase{7, 0.15, 0.0025, 0.001, 1e6},
+                                           DeepCase{19, 0.15, 0.0025, 0.001, 1e6},
                                            DeepCase{25, 0.15, 0.0025, 0.001, 1e6},
                                            DeepCase{60, 0.15, 0.0025, 0.001, 392.6e3},
                                            DeepCase{60, 0.15, 0.0025, 0.001, 1981e3},
