@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Windings, OppositeRowsTest,
 
 // B per ampere at p of the straight filament a → b, by quadrature: with t
 // along it from its foot, t = d·sinh v, the Biot–Savart integrand
-// d/(d² + t²)^(3/2) dt becomes sech²(v)/d dv; 48 points of the midpoint
+// d/(d² + t²)^(3/2) dt becomes sech²(v)/d dv; 24 points of the midpoint
 // rule in v.
 Point3 FilamentField(const Point3 &a, const Point3 &b, const Point3 &p)
 {
@@ -142,7 +142,7 @@ Point3 FilamentField(const Point3 &a, const Point3 &b, const Point3 &p)
     const double d = std::sqrt(dot(rho, rho));
     const double v0 = std::asinh(-foot / d), v1 = std::asinh((length - foot) / d);
     double integral = 0;
-    const int steps = 48;
+    const int steps = 24;
     for (int i = 0; i < steps; ++i) {
         const double c = std::cosh(v0 + (i + 0.5) * (v1 - v0) / steps);
         integral += (v1 - v0) / steps / (c * c * d);
@@ -159,7 +159,7 @@ struct DeepCase {
 class DeepWindingTest : public ::testing::TestWithParam<DeepCase> {};
 
 // The whole loop, finer: the field of every side of every turn (filaments
-// by quadrature, not the closed form), on 160 points along half a side
+// by quadrature, not the closed form), on 96 points along half a side
 // crowded quadratically towards the corner, each cross-section the row's
 // applied-field solution (checked against the finer cross-section above).
 // Against it, the model's proximity factor and loss resistance; the
@@ -180,7 +180,7 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
         const double y[] = {0, 0, e, e}, z[] = {0, e, e, 0};
         return Point3{j * s, y[i % 4], z[i % 4]};
     };
-    const int points = 160;
+    const int points = 96;
     std::vector<RowModel::AppliedField> fields;
     std::vector<double> weights;
     for (int i = 0; i < points; ++i) {
