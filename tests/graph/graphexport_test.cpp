@@ -7,6 +7,7 @@
 #include "ui/graph/vista.h"
 #include "support/fakeplatform.h"
 #include "ui/main/language.h"
+#include "ui/graph/graphcontroller.h"
 #include "ui/main/quadrixdlg.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ private:
     // command run.
     void Choose(int index)
     {
-        QMenu *menu = dlg->MakeGraphContextMenu(Window());
+        QMenu *menu = dlg->GraphControl()->MakeContextMenu(Window());
         menu->actions().at(index)->trigger();
         delete menu;
         QCoreApplication::processEvents();
@@ -110,12 +111,12 @@ private Q_SLOTS:
     void menuSpeaksTheFacesLanguage()
     {
         OpenExample();
-        std::unique_ptr<QMenu> it(dlg->MakeGraphContextMenu(Window()));
+        std::unique_ptr<QMenu> it(dlg->GraphControl()->MakeContextMenu(Window()));
         QCOMPARE(Texts(it.get()), (QStringList{QStringLiteral("Copia immagine"), QStringLiteral("Salva immagine..."),
                                                QStringLiteral("Esporta dati..."), QString(),
                                                QStringLiteral("Curva raffinata")}));
         dlg->OnCommand(ID_LANG_ENGLISH);
-        std::unique_ptr<QMenu> en(dlg->MakeGraphContextMenu(Window()));
+        std::unique_ptr<QMenu> en(dlg->GraphControl()->MakeContextMenu(Window()));
         QCOMPARE(Texts(en.get()), (QStringList{QStringLiteral("Copy picture"), QStringLiteral("Save picture..."),
                                                QStringLiteral("Export data..."), QString(),
                                                QStringLiteral("Refined curve")}));

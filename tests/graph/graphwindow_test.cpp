@@ -13,6 +13,7 @@
 #include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -460,9 +461,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("capacitance from 10.000 to 200.000 pF")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(" to %1 kHz at 200.000 pF").arg(Field(IDC_FMIN))), qPrintable(text));
 
-        dlg->SetRefinedCurve(true);
+        dlg->RefinedControl()->SetCurve(true);
         QVERIFY(face->text(QAccessible::Description).contains(QStringLiteral("refined curve is shown")));
-        dlg->SetRefinedCurve(false);
+        dlg->RefinedControl()->SetCurve(false);
     }
 
     void shiftF10AndTheMenuKeyOpenTheContextMenu()
