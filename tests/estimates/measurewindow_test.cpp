@@ -66,10 +66,7 @@ private:
 
     void OpenWindowWithFigures()
     {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
+        FillExample();
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         QVERIFY(Window() && Panel());
         Settle();

@@ -70,14 +70,6 @@ class RefinedWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    void ComputeExample()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
-
     CRefinedDlg *Window() const { return dlg->RefinedControl()->Window(); }
 
     void WaitForFigures()
@@ -124,7 +116,7 @@ private Q_SLOTS:
 
     void screenReadersGetANamedTableWithQuantityRowHeaders()
     {
-        ComputeExample();
+        FillExample();
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         WaitForFigures();
         QTableWidget *table = Window()->Table();
@@ -158,7 +150,7 @@ private Q_SLOTS:
 
     void opensFromTheMenuWithTheTableInBothLanguages()
     {
-        ComputeExample();
+        FillExample();
         QVERIFY(!Window());
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         QVERIFY(Window() && Window()->isVisible());
@@ -218,7 +210,7 @@ private Q_SLOTS:
 
     void showsNewFiguresAfterACalculation()
     {
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_REFINED);
         WaitForFigures();
         const QString before = Row(QStringLiteral("Induttanza"))[3];
@@ -249,7 +241,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_REFINED);
         const QString path = dir.filePath(QStringLiteral("loop.nec"));
         const auto inputs = physics::ReadRefinedInputs(dlg->Form());
@@ -311,7 +303,7 @@ private Q_SLOTS:
 
     void refinedCurveIsOffUntilAskedFor()
     {
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_GRAPH);
         QVERIFY(dlg->Graph().IsWindow());
         const GraphRect P = dlg->Graph().PlotRect();

@@ -10,7 +10,7 @@
 #include "graph/tuningcurve.h"
 #include "ui/graph/vista.h"
 #include "res/maintemplate.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 #include "ui/refined/refinedcontroller.h"
@@ -97,36 +97,18 @@ void SendMove(QWidget *w, QPoint pos)
 
 } // namespace
 
-class GraphWindowTest : public QObject {
+class GraphWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
 
     QWidget *Window() const { return dlg->Graph().Window(); }
-    void FillExample()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
     QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-    }
+    void init() { Make(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY(platform.messages.empty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { End(); }
 
     void commandOpensRestoresClosesAndReopensWhereItWas()
     {

@@ -5,7 +5,7 @@
 #include "graph/graphpicture.h"
 #include "report/fileerror.h"
 #include "ui/graph/vista.h"
-#include "ui/main/loopdocument.h"
+#include "ui/platform/loopdocument.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/savetold.h"
 #include "ui/printsvg/printsvg.h"
@@ -79,12 +79,9 @@ void GraphController::SavePicture()
 {
     if (!m_graph.IsWindow())
         return;
-    const Language language = m_document.FaceLanguage();
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(
-        m_graph.Window(),
-        SaveDialog(QString::fromUtf8(Lang(language, "Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
-                                          "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||")),
-                   QStringLiteral("png"), QStringLiteral("Quadrix")));
+    const std::optional<FileChoice> choice =
+        ChooseTarget("Immagine PNG (*.png)|*.png|Immagine SVG (*.svg)|*.svg||",
+                     "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||", QStringLiteral("png"));
     if (!choice || !m_graph.IsWindow())
         return;
     // SVG pictures come from the module of printing and SVG (printsvg.h);
@@ -99,16 +96,20 @@ void GraphController::SavePicture()
 
 void GraphController::ExportData()
 {
-    const Language language = m_document.FaceLanguage();
-    const std::optional<FileChoice> choice = m_platform.ChooseFile(
-        m_graph.Window(),
-        SaveDialog(QString::fromUtf8(Lang(language, "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||",
-                                          "CSV data (*.csv)|*.csv|All files (*.*)|*.*||")),
-                   QStringLiteral("csv"), QStringLiteral("Quadrix")));
+    const std::optional<FileChoice> choice = ChooseTarget(
+        "Dati CSV (*.csv)|*.csv|Tutti i file (*.*)|*.*||", "CSV data (*.csv)|*.csv|All files (*.*)|*.*||",
+        QStringLiteral("csv"));
     if (!choice)
         return;
     const std::string csv = CurveCsv(m_document.Form());
     WriteFile(choice->fullPath, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+std::optional<FileChoice> GraphController::ChooseTarget(const char *italianFilter, const char *englishFilter,
+                                                        const QString &extension) const
+{
+    const QString filter = QString::fromUtf8(Lang(m_document.FaceLanguage(), italianFilter, englishFilter));
+    return m_platform.ChooseFile(m_graph.Window(), SaveDialog(filter, extension, QStringLiteral("Quadrix")));
 }
 
 void GraphController::WriteFile(const QString &path, const QByteArray &bytes)

@@ -15,10 +15,12 @@
 
 #include "graph/canvas.h"
 #include "graph/tuningcurve.h"
+#include "ui/platform/platform.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QByteArray;
 class QImage;
@@ -31,7 +33,6 @@ namespace quadrix {
 
 class CVista;
 class LoopDocument;
-class Platform;
 
 class GraphController : public QObject {
     Q_OBJECT
@@ -64,6 +65,10 @@ Q_SIGNALS:
     void contextMenuMade(QMenu *menu);
 
 private:
+    // The file to write, asked over the window with the filter of the face's
+    // language.
+    std::optional<FileChoice> ChooseTarget(const char *italianFilter, const char *englishFilter,
+                                           const QString &extension) const;
     // Writes bytes to a file chosen by the user as reports are written, and
     // tells the user when that failed.
     void WriteFile(const QString &path, const QByteArray &bytes);

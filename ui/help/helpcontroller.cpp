@@ -2,7 +2,7 @@
 #include "ui/help/helpcontroller.h"
 
 #include "ui/help/helpviewer.h"
-#include "ui/main/loopdocument.h"
+#include "ui/platform/loopdocument.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -22,8 +22,8 @@
 #include "ui/main/fieldface.h"
 #include "ui/main/idlerefresh.h"
 #include "ui/main/language.h"
-#include "ui/main/loopdocument.h"
 #include "ui/main/widgetform.h"
+#include "ui/platform/loopdocument.h"
 
 #include <QDialog>
 #include <QPointer>

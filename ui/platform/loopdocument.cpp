@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/loopdocument.h"
+#include "ui/platform/loopdocument.h"
 
 namespace quadrix {
 
