@@ -216,6 +216,13 @@ private:
     // the command: the current file and the caption then stay as they were.
     bool m_bFileCommandAbandoned = false;
 
+    // The secondary windows' controllers, made with the dialog: they go
+    // after the graph window, whose last paint may still draw their overlay,
+    // and before the document they observe.
+    std::unique_ptr<HelpController> m_help;
+    std::unique_ptr<RefinedController> m_refined;
+    std::unique_ptr<GraphController> m_graphControl;
+
     // The graph window and what it is drawn with.
     int m_marginX = 0;
     int m_marginY = 0;
@@ -224,12 +231,7 @@ private:
     QPointer<GraphTip> m_graphTip; // lives with the graph window
     CVista m_graph;
 
-    // The secondary windows' controllers: made with the dialog (the design's
-    // at first use), taken down before the graph window and the document.
-    std::unique_ptr<HelpController> m_help;
-    std::unique_ptr<RefinedController> m_refined;
-    std::unique_ptr<GraphController> m_graphControl;
-    DesignController *m_design = nullptr; // a child of the dialog
+    DesignController *m_design = nullptr; // a child of the dialog, made at first use
     FormUndo m_fillUndo;
 
     // Last: it stops before anything else of the dialog is taken down.
