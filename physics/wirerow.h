@@ -109,7 +109,8 @@ public:
     // axial field (its surface impedance (γ/σ)·I1(γr)/I0(γr), Ramo et al.
     // § 5.12). Each adds its loss to the currents' in the factor. The same
     // folding as Proximity's when the row, the currents and the fields are
-    // symmetric (the field along even, across and along the wires odd).
+    // symmetric (the field along the row even, the field across it odd; the
+    // one along the wires needs no solve).
     std::vector<std::vector<double>> ProximityFactors(const std::vector<double> &currents,
                                                       const std::vector<AppliedField> &fields, double frequencyHz,
                                                       double resistivity) const;

@@ -62,6 +62,38 @@ INSTANTIATE_TEST_SUITE_P(Limits, UniformFieldTest,
                                            UniformCase{Direction::Axial, 0.05}, UniformCase{Direction::Along, 300},
                                            UniformCase{Direction::Across, 300}, UniformCase{Direction::Axial, 300}));
 
+// A symmetric row in a symmetric field is solved on its first half (the
+// sine series folded with the other parity, an odd row's middle wire keeping
+// only its odd orders); the same field made a little asymmetric is solved
+// whole, and the two agree.
+TEST(AppliedField, TheFoldedSolutionAgreesWithTheWholeRows)
+{
+    const double r = 0.0005, f = FrequencyFor(r, 8);
+    for (int n : {6, 7}) {
+        WireRow row{{}, r};
+        RowModel::AppliedField field;
+        for (int k = 0; k < n; ++k) {
+            const double x = k - 0.5 * (n - 1);  // from the middle, in spacings
+            row.positions.push_back(k * 1.6 * 2 * r);
+            field.along.push_back(1e-4 * (1 + 0.1 * x * x));
+            field.across.push_back(3e-5 * x);
+            field.axial.push_back(2e-5 * x);
+        }
+        RowModel::AppliedField skewed = field;
+        skewed.along[0] *= 1 + 1e-9;
+        const RowModel model(row);
+        const std::vector<double> ones(static_cast<size_t>(n), 1.0);
+        const std::vector<double> folded = model.ProximityFactors(ones, {field}, f, kRho)[0];
+        const std::vector<double> whole = model.ProximityFactors(ones, {skewed}, f, kRho)[0];
+        const double alone = model.ProximityFactors(ones, f, kRho)[0];
+        for (int k = 0; k < n; ++k) {
+            EXPECT_NEAR(folded[k], whole[k], 1e-7) << "n = " << n << ", wire " << k;
+            EXPECT_EQ(folded[k], folded[n - 1 - k]) << "n = " << n << ", wire " << k;  // the mirror's copy
+        }
+        EXPECT_GT(folded[0], alone + 0.01) << n;
+    }
+}
+
 double Mean(const std::vector<double> &v)
 {
     double sum = 0;
