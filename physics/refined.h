@@ -164,7 +164,9 @@ public:
     double DcResistanceOhm() const;                 // of the helix, the closure excluded
     double LossResistanceOhm(double frequencyHz) const;
     double RadiationResistanceOhm(double frequencyHz) const;
-    // The loss of the helix at f over its skin-effect loss alone (1 at DC).
+    // The loss of the helix at f over its skin-effect loss alone (1 at DC):
+    // each side's turns as a row in the field of the rest of the loop
+    // (sidefield.h).
     double ProximityFactor(double frequencyHz) const;
     // Whether the small-loop radiation resistance holds at f: the current
     // is the same all along the wire only while the whole wire (helix and
