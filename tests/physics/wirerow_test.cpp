@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace quadrix::physics {
@@ -262,6 +264,51 @@ TEST_P(RowImpedanceTest, InductanceChangeFollowsTheFrequency)
 INSTANTIATE_TEST_SUITE_P(Rows, RowImpedanceTest,
                          ::testing::Values(RowCase{2, 1.1, 3}, RowCase{7, 1.5, 1}, RowCase{8, 1.1, 10},
                                            RowCase{5, 3.0, 30}));
+
+} // namespace
+} // namespace quadrix::physics
+
+namespace quadrix::physics {
+namespace {
+
+// Far wires exchange their fields through fewer orders than near ones
+// (RowModel::kCouplingTolerance). What the cut costs, against the row
+// whose every pair couples through all the orders, for an odd row (its
+// middle wire is its own mirror; 400 orders at 1.001 diameters make the
+// whole solve slow there, so fewer wires) at each spacing: the charge
+// problem's correction, and the proximity factors and the inductance
+// change at r/δ = 16 (the largest relative difference of any of them).
+struct CutCase {
+    int wires;
+    double diameters, tolerance;
+};
+
+class CouplingCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CouplingCutTest, FarWiresCutToTheirOrdersChangeLittle)
+{
+    const double r = 0.0005, f = FrequencyFor(r, 16);
+    const WireRow row = Row(RowCase{GetParam().wires, GetParam().diameters, 0}, r);
+    const RowModel cut(row), whole(row, 0);
+    const std::vector<double> ones(row.positions.size(), 1.0);
+    double worst = 0;
+    const auto compare = [&](const std::vector<double> &a, const std::vector<double> &b) {
+        double largest = 0;
+        for (double v : b)
+            largest = std::max(largest, std::fabs(v));
+        for (size_t i = 0; i < a.size(); ++i)
+            worst = std::max(worst, std::fabs(a[i] - b[i]) / largest);
+    };
+    compare(cut.PotentialCorrection(), whole.PotentialCorrection());
+    const RowModel::Solution sc = cut.Proximity(ones, f, kRho), sw = whole.Proximity(ones, f, kRho);
+    compare(sc.factors, sw.factors);
+    compare({sc.impedanceChangePerM.imag()}, {sw.impedanceChangePerM.imag()});
+    EXPECT_LT(worst, GetParam().tolerance) << GetParam().diameters << " diameters";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, CouplingCutTest,
+                         ::testing::Values(CutCase{7, 1.001, 1e-7}, CutCase{31, 1.1, 1e-10},
+                                           CutCase{31, 1.5, 1e-10}, CutCase{31, 3.0, 1e-10}));
 
 } // namespace
 } // namespace quadrix::physics
