@@ -127,6 +127,43 @@ TEST_P(TwoWireLineTest, InductanceReachesTheHighFrequencyLimit)
     EXPECT_NEAR(change / line, expected / line, GetParam().proximityTolerance) << change << " " << expected;
 }
 
+// The same line below the limit, with the skin depth well under the gap:
+// each surface is then a surface impedance Zs = (1 + j)·Rs, Rs = ρ/δ
+// (M. A. Leontovich's boundary condition), and the line's impedance per
+// metre is jω(μ0/π)·acosh(s/d) + (1 + j)·(Rs/πr)·(s/d)/√((s/d)² − 1)
+// (Ramo, Whinnery, Van Duzer, ch. 5: the same resistance as above, the
+// reactance of the field inside the metal equal to it). The row's change
+// against filaments with the isolated skin effect must be that minus the
+// filaments' line and the two isolated wires: how the redistribution grows
+// with the frequency, not only its limit. A spacing, r/δ, and the largest
+// difference of the reactance, in parts of the line's reactance (it falls
+// as (δ/gap)²).
+struct SurfaceImpedanceCase {
+    double ratio, x, tolerance;
+};
+
+class SurfaceImpedanceTest : public ::testing::TestWithParam<SurfaceImpedanceCase> {};
+
+TEST_P(SurfaceImpedanceTest, RedistributionFollowsTheSurfaceImpedanceLine)
+{
+    const double ratio = GetParam().ratio, r = 0.0005, D = ratio * 2 * r;
+    const double f = FrequencyFor(r, GetParam().x), omega = 2 * kPi * f;
+    const double rs = kRho / SkinDepthM(f, kRho);
+    const RowModel model(WireRow{{0, D}, r});
+    const double change = model.Proximity({1, -1}, f, kRho).impedanceChangePerM.imag();
+    const double line = omega * kMu0 / kPi * std::acosh(ratio);
+    const double expected = line - omega * kMu0 / kPi * std::log(D / r) +
+                            rs / (kPi * r) * ratio / std::sqrt(ratio * ratio - 1) -
+                            2 * InternalImpedancePerM(r, f, kRho).imag();
+    EXPECT_NEAR(change / line, expected / line, GetParam().tolerance) << change << " " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, SurfaceImpedanceTest,
+                         ::testing::Values(SurfaceImpedanceCase{1.01, 1000, 5e-5},
+                                           SurfaceImpedanceCase{1.1, 100, 5e-5},
+                                           SurfaceImpedanceCase{1.5, 30, 2e-5},
+                                           SurfaceImpedanceCase{3.0, 10, 2e-4}));
+
 TEST(RowOrders, GrowAsTheGapClosesUpToTheBound)
 {
     const double r = 0.0005;
