@@ -355,16 +355,18 @@ int RowModel::FoldedOrders(int k, int l, int parity) const
     return orders;
 }
 
-Eigen::MatrixXd RowModel::WeightedBlock(int k, int l, int parity, double weight, int size) const
+void RowModel::WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref<Eigen::MatrixXd> out) const
 {
-    const int n = static_cast<int>(m_row.positions.size());
-    Eigen::MatrixXd out = Eigen::MatrixXd::Zero(size, size);
+    const int n = static_cast<int>(m_row.positions.size()), size = static_cast<int>(out.rows());
+    out.setZero();
     const auto add = [&](int to, int flip) {
         const int id = m_blockOf[static_cast<size_t>(k) * n + to];
         const int o = std::min(size, m_blockOrders[static_cast<size_t>(id)]);
+        const Eigen::MatrixXd &block = m_blocks[static_cast<size_t>(id)];
         for (int nn = 0; nn < o; ++nn) {
             const double sign = flip == 0 ? 1.0 : ((nn % 2) ? flip : -flip);  // flip·(−1)^(nn+1)
-            out.col(nn).head(o) += sign * m_blocks[static_cast<size_t>(id)].col(nn).head(o);
+            for (int m = 0; m < o; ++m)
+                out(m, nn) += sign * block(m, nn);
         }
     };
     if (l != k)
@@ -377,11 +379,12 @@ Eigen::MatrixXd RowModel::WeightedBlock(int k, int l, int parity, double weight,
         for (int nn = 0; nn < size; ++nn)
             if (((nn % 2) ? parity : -parity) < 0)
                 out.col(nn).setZero();
-    const Eigen::ArrayXd w = weight * Eigen::ArrayXd::LinSpaced(size, 1, size);
-    out.array().colwise() *= w;
+    for (int nn = 0; nn < size; ++nn)
+        for (int m = 0; m < size; ++m)
+            out(m, nn) *= weight * (m + 1);
     if (l == k)
-        out.diagonal() += w.matrix();
-    return out;
+        for (int m = 0; m < size; ++m)
+            out(m, m) += weight * (m + 1);
 }
 
 Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs,
@@ -418,11 +421,18 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
     Eigen::MatrixXd all(lows, lows), y = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(h) * P, lows);
     Eigen::MatrixXd rLow(lows, cols), rHigh(static_cast<Eigen::Index>(h) * P, cols);
     for (int k = 0; k < h; ++k) {
-        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
-            near[static_cast<size_t>(k) * 3 + static_cast<size_t>(l - k + 1)] = WeightedBlock(k, l, parity, weight(k), M);
-        for (int l = 0; l < h; ++l)
-            all.block(static_cast<Eigen::Index>(k) * K, static_cast<Eigen::Index>(l) * K, K, K) =
-                std::abs(k - l) <= 1 ? nearBlock(k, l).topLeftCorner(K, K) : WeightedBlock(k, l, parity, weight(k), K);
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l) {
+            Eigen::MatrixXd &block = near[static_cast<size_t>(k) * 3 + static_cast<size_t>(l - k + 1)];
+            block.resize(M, M);
+            WeightedBlock(k, l, parity, weight(k), block);
+        }
+        for (int l = 0; l < h; ++l) {
+            auto to = all.block(static_cast<Eigen::Index>(k) * K, static_cast<Eigen::Index>(l) * K, K, K);
+            if (std::abs(k - l) <= 1)
+                to = nearBlock(k, l).topLeftCorner(K, K);
+            else
+                WeightedBlock(k, l, parity, weight(k), to);
+        }
         for (int m = 0; m < M; ++m) {
             const Eigen::Index row = static_cast<Eigen::Index>(k) * M + m;
             if (m < K)

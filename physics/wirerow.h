@@ -123,9 +123,9 @@ private:
     Eigen::MatrixXd Full() const;
     // Wire k of the wires solved against wire l in the perfect conductors'
     // weighted system w·m·(δ_kl + T'_kl), T' cut to the pair's orders and
-    // folded by parity (0: not folded), its first `size` orders; and the
-    // orders it couples.
-    Eigen::MatrixXd WeightedBlock(int k, int l, int parity, double weight, int size) const;
+    // folded by parity (0: not folded), its first out.rows() orders, into
+    // out; and the orders it couples.
+    void WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref<Eigen::MatrixXd> out) const;
     int FoldedOrders(int k, int l, int parity) const;
     // Solves (I + T')·b = rhs for perfect conductors through the split of
     // the orders (see wirerow.cpp); empty when the row does not split.
