@@ -203,7 +203,8 @@ Eigen::VectorXcd RowModel::Multipoles(const Eigen::VectorXd &g, const std::vecto
             fieldAt(k);
             const size_t at = static_cast<size_t>(k) * M, mirror = static_cast<size_t>(Mirror(k)) * M;
             for (int m = 0; m < M; ++m) {
-                const cd next = reflection[static_cast<size_t>(m)] * cd(er[static_cast<size_t>(m)], ei[static_cast<size_t>(m)]);
+                const size_t o = static_cast<size_t>(m);
+                const cd next = reflection[o] * cd(er[o], ei[o]);
                 change = std::max(change, std::abs(next - cd(xr[at + m], xi[at + m])));
                 scale = std::max(scale, std::abs(next));
                 xr[at + m] = next.real();
@@ -351,7 +352,8 @@ int RowModel::FoldedOrders(int k, int l, int parity) const
     const int n = static_cast<int>(m_row.positions.size());
     int orders = l != k ? m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + l])] : 0;
     if (parity != 0 && Mirror(l) != l)
-        orders = std::max(orders, m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + Mirror(l)])]);
+        orders = std::max(orders,
+                          m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + Mirror(l)])]);
     return orders;
 }
 

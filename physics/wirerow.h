@@ -114,8 +114,8 @@ private:
     // wires solved (the first half when symmetric).
     Eigen::VectorXcd Multipoles(const Eigen::VectorXd &g, const std::vector<std::complex<double>> &reflection,
                                 bool symmetric, Eigen::VectorXcd *field) const;
-    // The orders through which two wires D apart exchange their fields in
-    // the proximity solution: as OrdersFor, to kCouplingTolerance.
+    // The orders through which two wires D apart exchange their fields: as
+    // OrdersFor, to the tolerance given (not positive: kMaxOrders).
     static int CouplingOrders(double radius, double distance, double tolerance);
     int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
     // T's block of wire k's orders against wire l's (k ≠ l).

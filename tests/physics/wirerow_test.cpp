@@ -318,6 +318,7 @@ namespace {
 struct CutCase {
     int wires;
     double diameters, tolerance;
+    bool uneven = false;  // every third gap half as wide again: no mirror, the whole row solved
 };
 
 class CouplingCutTest : public ::testing::TestWithParam<CutCase> {};
@@ -325,7 +326,10 @@ class CouplingCutTest : public ::testing::TestWithParam<CutCase> {};
 TEST_P(CouplingCutTest, FarWiresCutToTheirOrdersChangeLittle)
 {
     const double r = 0.0005, f = FrequencyFor(r, 16);
-    const WireRow row = Row(RowCase{GetParam().wires, GetParam().diameters, 0}, r);
+    WireRow row = Row(RowCase{GetParam().wires, GetParam().diameters, 0}, r);
+    if (GetParam().uneven)
+        for (size_t k = 1; k < row.positions.size(); ++k)
+            row.positions[k] = row.positions[k - 1] + GetParam().diameters * 2 * r * (k % 3 ? 1.0 : 1.5);
     const RowModel cut(row), whole(row, 0);
     const std::vector<double> ones(row.positions.size(), 1.0);
     double worst = 0;
@@ -345,7 +349,8 @@ TEST_P(CouplingCutTest, FarWiresCutToTheirOrdersChangeLittle)
 
 INSTANTIATE_TEST_SUITE_P(Spacings, CouplingCutTest,
                          ::testing::Values(CutCase{7, 1.001, 1e-7}, CutCase{31, 1.1, 1e-10},
-                                           CutCase{31, 1.5, 1e-10}, CutCase{31, 3.0, 1e-10}));
+                                           CutCase{31, 1.5, 1e-10}, CutCase{31, 3.0, 1e-10},
+                                           CutCase{30, 1.1, 1e-10, true}));
 
 } // namespace
 } // namespace quadrix::physics
