@@ -13,7 +13,9 @@
 #include "ui/measure/capacitorquestion.h"
 #include "ui/measure/circuitpanel.h"
 #include "ui/measure/measurecontrol.h"
+#include "ui/graph/graphcontroller.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 #include "ui/refined/refinedrunner.h"
 #include "ui/refined/refinedwindow.h"
 
@@ -58,15 +60,13 @@ class MeasureWindowTest : public QObject, public test::DialogFixture {
 private:
     QTemporaryDir dir;
 
-    CRefinedDlg *Window() const { return dlg->RefinedWindow(); }
-    CCircuitPanel *Panel() const { return dlg->Measure() ? dlg->Measure()->Panel() : nullptr; }
+    CRefinedDlg *Window() const { return dlg->RefinedControl()->Window(); }
+    MeasureControl *Measure() const { return dlg->RefinedControl()->Measure(); }
+    CCircuitPanel *Panel() const { return Measure() ? Measure()->Panel() : nullptr; }
 
     void OpenWindowWithFigures()
     {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
+        FillExample();
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         QVERIFY(Window() && Panel());
         Settle();
@@ -74,8 +74,8 @@ private:
 
     void Settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy() && !dlg->Measure()->Busy() && !dlg->Measure()->Reading(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !dlg->RefinedControl()->Runner()->Busy() && !Measure()->Busy() && !Measure()->Reading(), 20000);
         QCoreApplication::processEvents();
     }
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
         Settle();
         QCOMPARE(platform.modalRuns, 1);
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char(' '))));
-        QVERIFY(!dlg->Measure()->HasMeasurement());
+        QVERIFY(!Measure()->HasMeasurement());
         QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
         QCOMPARE(Panel()->CapacitorSet()->text(), QStringLiteral("0"));
 
@@ -288,7 +288,7 @@ private Q_SLOTS:
         const auto openPipe = [&] {
             platform.fileAnswers.push_back({pipe, QStringLiteral("pipe.s1p")});
             Panel()->OpenButton()->click();
-            QVERIFY(dlg->Measure()->Reading());
+            QVERIFY(Measure()->Reading());
             QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Lettura di pipe.s1p..."));
             QVERIFY(Panel()->CancelReadingButton()->isVisible());
         };
@@ -296,21 +296,21 @@ private Q_SLOTS:
         openPipe();
         // The window goes on: typed keys reach a field and its figures come.
         QTest::qWait(300);
-        QVERIFY(dlg->Measure()->Reading());
+        QVERIFY(Measure()->Reading());
         Panel()->Stray()->selectAll();
         QTest::keyClicks(Panel()->Stray(), QStringLiteral("12"));
         QCOMPARE(Panel()->Stray()->text(), QStringLiteral("12"));
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Measure()->Busy() && !Values(QStringLiteral("Q caricato")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Measure()->Busy() && !Values(QStringLiteral("Q caricato")).isEmpty(), 20000);
         QCOMPARE(Panel()->CancelReadingButton()->text(), QStringLiteral("Annulla lettura"));
         Panel()->CancelReadingButton()->click();
-        QVERIFY(!dlg->Measure()->Reading());
+        QVERIFY(!Measure()->Reading());
         QVERIFY(!Panel()->CancelReadingButton()->isVisible());
         QCOMPARE(Panel()->MeasurementStatus()->text(), QStringLiteral("Nessuna misura aperta"));
         QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000); // the reader has ended
 
         openPipe();
         Window()->CloseButton()->click();
-        QVERIFY(!dlg->Measure()->Reading());
+        QVERIFY(!Measure()->Reading());
         QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         Settle();
@@ -331,7 +331,7 @@ private Q_SLOTS:
         OpenWindowWithFigures();
         dlg->OnCommand(ID_VIEW_GRAPH);
         QVERIFY(dlg->Graph().IsWindow());
-        std::unique_ptr<QMenu> menu(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        std::unique_ptr<QMenu> menu(dlg->GraphControl()->MakeContextMenu(dlg->Graph().Window()));
         QAction *item = menu->actions().constLast();
         QCOMPARE(item->text(), QStringLiteral("Mostra misura"));
         QVERIFY(!item->isEnabled()); // nothing measured yet
@@ -340,7 +340,7 @@ private Q_SLOTS:
         platform.fileAnswers.push_back({TankFile(QStringLiteral("loop.s1p"), 150, 0), QStringLiteral("loop.s1p")});
         Panel()->OpenButton()->click();
         Settle();
-        menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        menu.reset(dlg->GraphControl()->MakeContextMenu(dlg->Graph().Window()));
         item = menu->actions().constLast();
         QVERIFY(item->isEnabled() && !item->isChecked());
         // The window is painted again for the point, and again without it.
@@ -350,7 +350,7 @@ private Q_SLOTS:
         paints.count = 0;
         item->trigger();
         QCoreApplication::processEvents();
-        QVERIFY(dlg->Measure()->MeasurementShown());
+        QVERIFY(Measure()->MeasurementShown());
         QTRY_VERIFY(paints.count > 0);
 
         const GraphRect P = dlg->Graph().PlotRect();
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(cross[1].rfind("MoveTo ", 0) == 0 && cross[2].rfind("LineTo ", 0) == 0);
 
         paints.count = 0;
-        dlg->Measure()->SetMeasurementShown(false);
+        Measure()->SetMeasurementShown(false);
         QTRY_VERIFY(paints.count > 0);
     }
 };

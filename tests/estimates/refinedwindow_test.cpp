@@ -10,7 +10,9 @@
 #include "physics/necdeck.h"
 #include "support/dialogfixture.h"
 #include "ui/main/language.h"
+#include "ui/graph/graphcontroller.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 #include "ui/refined/refinedrunner.h"
 #include "ui/refined/refinedwindow.h"
 
@@ -68,20 +70,12 @@ class RefinedWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    void ComputeExample()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
-
-    CRefinedDlg *Window() const { return dlg->RefinedWindow(); }
+    CRefinedDlg *Window() const { return dlg->RefinedControl()->Window(); }
 
     void WaitForFigures()
     {
-        QVERIFY(dlg->Refined());
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy(), 20000);
+        QVERIFY(dlg->RefinedControl()->Runner());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->RefinedControl()->Runner()->Busy(), 20000);
     }
 
     // The cells of the first row whose quantity is `quantity`.
@@ -122,7 +116,7 @@ private Q_SLOTS:
 
     void screenReadersGetANamedTableWithQuantityRowHeaders()
     {
-        ComputeExample();
+        FillExample();
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         WaitForFigures();
         QTableWidget *table = Window()->Table();
@@ -156,7 +150,7 @@ private Q_SLOTS:
 
     void opensFromTheMenuWithTheTableInBothLanguages()
     {
-        ComputeExample();
+        FillExample();
         QVERIFY(!Window());
         dlg->MenuAction(ID_VIEW_REFINED)->trigger();
         QVERIFY(Window() && Window()->isVisible());
@@ -216,7 +210,7 @@ private Q_SLOTS:
 
     void showsNewFiguresAfterACalculation()
     {
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_REFINED);
         WaitForFigures();
         const QString before = Row(QStringLiteral("Induttanza"))[3];
@@ -247,13 +241,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_REFINED);
         const QString path = dir.filePath(QStringLiteral("loop.nec"));
         const auto inputs = physics::ReadRefinedInputs(dlg->Form());
         if (!inputs) {
             // The model's interface without its body: it takes no loop yet.
-            dlg->OnExportNec();
+            dlg->RefinedControl()->ExportNec();
             QCOMPARE(platform.messages.size(), 1u);
             QCOMPARE(platform.messages.back().icon, MessageIcon::Warning);
             platform.messages.clear();
@@ -280,7 +274,7 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("folder"));
         QVERIFY(QDir().mkdir(folder));
         platform.fileAnswers.push_back({folder, QStringLiteral("folder")});
-        dlg->OnExportNec();
+        dlg->RefinedControl()->ExportNec();
         QCOMPARE(platform.messages.size(), 1u);
         QVERIFY(platform.messages.back().icon != MessageIcon::Information);
         QVERIFY(QFileInfo(folder).isDir());
@@ -289,7 +283,7 @@ private Q_SLOTS:
         // Inputs the model cannot take: said at once, no file dialog.
         dlg->Form().SetText(IDC_WIRE_DIAMETER, "");
         const std::size_t dialogs = platform.fileDialogs.size();
-        dlg->OnExportNec();
+        dlg->RefinedControl()->ExportNec();
         QCOMPARE(platform.fileDialogs.size(), dialogs);
         QCOMPARE(platform.messages.size(), 1u);
         QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
@@ -300,7 +294,7 @@ private Q_SLOTS:
         // no dialog, no empty file.
         dlg->Form().SetText(IDC_WIRE_DIAMETER, "0.5");
         dlg->Form().SetText(IDC_EDGE, "1e10");
-        dlg->OnExportNec();
+        dlg->RefinedControl()->ExportNec();
         QCOMPARE(platform.fileDialogs.size(), dialogs);
         QCOMPARE(platform.messages.size(), 1u);
         QVERIFY(platform.messages.back().text.contains(QStringLiteral("non si applica")));
@@ -309,7 +303,7 @@ private Q_SLOTS:
 
     void refinedCurveIsOffUntilAskedFor()
     {
-        ComputeExample();
+        FillExample();
         dlg->OnCommand(ID_VIEW_GRAPH);
         QVERIFY(dlg->Graph().IsWindow());
         const GraphRect P = dlg->Graph().PlotRect();
@@ -318,21 +312,21 @@ private Q_SLOTS:
         quadrix::DrawGraph(dlg->Form(), standard, P, layout);
 
         // Off: the picture is the standard one, call for call.
-        QVERIFY(!dlg->RefinedCurveShown());
+        QVERIFY(!dlg->RefinedControl()->CurveShown());
         RecordingCanvas canvas;
         dlg->DrawGraph(canvas, P);
         QCOMPARE(canvas.Calls(), standard.Calls());
 
         // Asked for in the graph's context menu, whose item then shows a
         // check mark.
-        std::unique_ptr<QMenu> menu(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        std::unique_ptr<QMenu> menu(dlg->GraphControl()->MakeContextMenu(dlg->Graph().Window()));
         QAction *item = menu->actions().constLast();
         QCOMPARE(item->text(), QStringLiteral("Curva raffinata"));
         QVERIFY(item->isCheckable() && !item->isChecked());
         item->trigger();
         QCoreApplication::processEvents();
-        QVERIFY(dlg->RefinedCurveShown());
-        menu.reset(dlg->MakeGraphContextMenu(dlg->Graph().Window()));
+        QVERIFY(dlg->RefinedControl()->CurveShown());
+        menu.reset(dlg->GraphControl()->MakeContextMenu(dlg->Graph().Window()));
         QVERIFY(menu->actions().constLast()->isChecked());
         WaitForFigures();
         RecordingCanvas over;
@@ -351,13 +345,13 @@ private Q_SLOTS:
         QCOMPARE(extra.back(), std::string("SetPen ") + RecordingCanvas::PenName(standard.Pen()));
         QVERIFY(extra.size() > 10); // a curve, not a dot
         // The copied picture shows it too.
-        QVERIFY(AmberPixels(dlg->GraphPicture()) > 50);
+        QVERIFY(AmberPixels(dlg->GraphControl()->Picture()) > 50);
 
-        dlg->SetRefinedCurve(false);
+        dlg->RefinedControl()->SetCurve(false);
         RecordingCanvas off;
         dlg->DrawGraph(off, P);
         QCOMPARE(off.Calls(), standard.Calls());
-        QCOMPARE(AmberPixels(dlg->GraphPicture()), 0);
+        QCOMPARE(AmberPixels(dlg->GraphControl()->Picture()), 0);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "support/fakeplatform.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 #include "ui/refined/refinedrunner.h"
 
 #include <QFile>
@@ -120,15 +121,15 @@ private Q_SLOTS:
         test::FakePlatform platform;
         CQuadrixDlg dlg(platform);
         ShowExampleGraph(dlg);
-        dlg.SetRefinedCurve(true);
-        QVERIFY(dlg.Refined());
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.Refined()->Busy(), 20000);
+        dlg.RefinedControl()->SetCurve(true);
+        QVERIFY(dlg.RefinedControl()->Runner());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.RefinedControl()->Runner()->Busy(), 20000);
         QWidget *w = dlg.Graph().Window();
         w->resize(640, 480);
         const QImage grab = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), grab);
         // And it is not the plain picture.
-        dlg.SetRefinedCurve(false);
+        dlg.RefinedControl()->SetCurve(false);
         QVERIFY(png.convertToFormat(QImage::Format_RGB32) != w->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
         // A loop the model does not take: no picture, and the reason.

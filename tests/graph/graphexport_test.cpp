@@ -5,8 +5,9 @@
 #include "calc/loopcalc.h"
 #include "calc/numbers.h"
 #include "ui/graph/vista.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
+#include "ui/graph/graphcontroller.h"
 #include "ui/main/quadrixdlg.h"
 
 #include <QAction>
@@ -59,12 +60,10 @@ QList<int> PolylinePointCounts(const QByteArray &svg)
 
 } // namespace
 
-class GraphExportTest : public QObject {
+class GraphExportTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
     std::unique_ptr<QTemporaryDir> dir;
 
     QWidget *Window() const { return dlg->Graph().Window(); }
@@ -72,10 +71,7 @@ private:
 
     void OpenExample(QSize size = QSize(640, 480))
     {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
+        FillExample();
         dlg->OnCommand(ID_VIEW_GRAPH);
         Window()->resize(size);
     }
@@ -84,7 +80,7 @@ private:
     // command run.
     void Choose(int index)
     {
-        QMenu *menu = dlg->MakeGraphContextMenu(Window());
+        QMenu *menu = dlg->GraphControl()->MakeContextMenu(Window());
         menu->actions().at(index)->trigger();
         delete menu;
         QCoreApplication::processEvents();
@@ -95,27 +91,22 @@ private:
 private Q_SLOTS:
     void init()
     {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
+        Make();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { End(); }
 
     void menuSpeaksTheFacesLanguage()
     {
         OpenExample();
-        std::unique_ptr<QMenu> it(dlg->MakeGraphContextMenu(Window()));
+        std::unique_ptr<QMenu> it(dlg->GraphControl()->MakeContextMenu(Window()));
         QCOMPARE(Texts(it.get()), (QStringList{QStringLiteral("Copia immagine"), QStringLiteral("Salva immagine..."),
                                                QStringLiteral("Esporta dati..."), QString(),
                                                QStringLiteral("Curva raffinata")}));
         dlg->OnCommand(ID_LANG_ENGLISH);
-        std::unique_ptr<QMenu> en(dlg->MakeGraphContextMenu(Window()));
+        std::unique_ptr<QMenu> en(dlg->GraphControl()->MakeContextMenu(Window()));
         QCOMPARE(Texts(en.get()), (QStringList{QStringLiteral("Copy picture"), QStringLiteral("Save picture..."),
                                                QStringLiteral("Export data..."), QString(),
                                                QStringLiteral("Refined curve")}));
@@ -192,6 +183,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(Path("taken.png")).isDir());
         QVERIFY(!QFileInfo::exists(Path("missing")));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        platform.messages.clear(); // both were expected
     }
 
     void exportDataWritesTheCurvesCsv()

@@ -5,7 +5,7 @@
 // lines wrap at its maximum width instead of being cut.
 #include "graph/readout.h"
 #include "ui/graph/vista.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 
@@ -32,21 +32,16 @@ void SendMove(QWidget *w, QPoint pos)
 
 } // namespace
 
-class GraphTipTest : public QObject {
+class GraphTipTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
 
     QWidget *Window() const { return dlg->Graph().Window(); }
     GraphTip *Tip() const { return dlg->GraphTooltip(); }
     void OpenExample()
     {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
+        FillExample();
         dlg->OnCommand(ID_VIEW_GRAPH);
         Window()->resize(600, 600);
     }
@@ -57,18 +52,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-    }
+    void init() { Make(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY(platform.messages.empty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { End(); }
 
     void aMoveOntoTheTipKeepsItWithTheNewText()
     {

@@ -10,9 +10,10 @@
 #include "graph/tuningcurve.h"
 #include "ui/graph/vista.h"
 #include "res/maintemplate.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -96,36 +97,18 @@ void SendMove(QWidget *w, QPoint pos)
 
 } // namespace
 
-class GraphWindowTest : public QObject {
+class GraphWindowTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
 
     QWidget *Window() const { return dlg->Graph().Window(); }
-    void FillExample()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
     QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        platform = test::FakePlatform();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
-    }
+    void init() { Make(); }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY(platform.messages.empty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { End(); }
 
     void commandOpensRestoresClosesAndReopensWhereItWas()
     {
@@ -460,9 +443,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("capacitance from 10.000 to 200.000 pF")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(" to %1 kHz at 200.000 pF").arg(Field(IDC_FMIN))), qPrintable(text));
 
-        dlg->SetRefinedCurve(true);
+        dlg->RefinedControl()->SetCurve(true);
         QVERIFY(face->text(QAccessible::Description).contains(QStringLiteral("refined curve is shown")));
-        dlg->SetRefinedCurve(false);
+        dlg->RefinedControl()->SetCurve(false);
     }
 
     void shiftF10AndTheMenuKeyOpenTheContextMenu()

@@ -196,10 +196,7 @@ private Q_SLOTS:
         WaitIdle();
         QCOMPARE(graph->isChecked(), dlg->OnUpdateViewGraph());
 
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
+        FillExample();
         graph->trigger();
         WaitIdle();
         QVERIFY(dlg->OnUpdateViewGraph());

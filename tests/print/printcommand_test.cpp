@@ -3,7 +3,7 @@
 // handed to the printer piece by piece, the confirmation or the failure
 // message, and real PDF output read back with poppler's tools.
 #include "recordingdevice.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 
 #include "report/printer.h"
 #include "report/qtprintdevice.h"
@@ -77,22 +77,12 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString &path)
 
 } // namespace
 
-class PrintCommandTest : public QObject {
+class PrintCommandTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
     std::shared_ptr<test::PrintLog> log;
     QTemporaryDir dir;
-
-    void FillExample()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
 
     void ChooseRecorder(const test::RecordingSetup &setup = {})
     {
@@ -187,16 +177,11 @@ private Q_SLOTS:
 
     void init()
     {
-        platform = test::FakePlatform();
         log = std::make_shared<test::PrintLog>();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
+        Make();
     }
 
-    void cleanup()
-    {
-        dlg.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
-    }
+    void cleanup() { End(); }
 
     void cancelPrintsNothingAndSaysNothing()
     {

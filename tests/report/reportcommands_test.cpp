@@ -5,7 +5,7 @@
 #include "report/codepage.h"
 #include "report/reportfile.h"
 #include "testfiles.h"
-#include "support/fakeplatform.h"
+#include "support/dialogfixture.h"
 #include "ui/main/language.h"
 #include "ui/main/quadrixdlg.h"
 
@@ -35,24 +35,15 @@ std::string Std(const QString &text) { return text.toStdString(); }
 
 } // namespace
 
-class ReportCommandsTest : public QObject {
+class ReportCommandsTest : public QObject, public test::DialogFixture {
     Q_OBJECT
 
 private:
-    test::FakePlatform platform;
-    std::unique_ptr<CQuadrixDlg> dlg;
     std::unique_ptr<test::TempDir> dir;
 
     QString Path(const char *name) const { return QString::fromStdString(dir->File(name)); }
     QString Field(int id) const { return QString::fromStdString(dlg->Form().GetText(id)); }
     void Answer(const QString &path) { platform.fileAnswers.push_back({path, path.section(QLatin1Char('/'), -1)}); }
-    void Example()
-    {
-        dlg->OnRButtonDown();
-        dlg->OnCalcInductance();
-        dlg->OnCalcFmin();
-        dlg->OnCalcFmax();
-    }
     QStringList Inputs() const
     {
         QStringList texts;
@@ -79,22 +70,20 @@ private:
 private Q_SLOTS:
     void init()
     {
-        platform = test::FakePlatform();
         dir = std::make_unique<test::TempDir>();
-        dlg = std::make_unique<CQuadrixDlg>(platform);
+        Make();
         dlg->show();
     }
 
     void cleanup()
     {
-        dlg.reset();
+        End();
         dir.reset();
-        QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
     }
 
     void saveAsksWritesConfirmsAndNamesTheFile()
     {
-        Example();
+        FillExample();
         const QString path = Path("loop.txt");
         Answer(path);
         dlg->OnCommand(ID_FILE_SAVE_AS);
@@ -117,7 +106,7 @@ private Q_SLOTS:
 
     void saveUnderTheEnglishFaceConfirmsInItalian()
     {
-        Example();
+        FillExample();
         dlg->OnCommand(ID_LANG_ENGLISH);
         const QString path = Path("Quadrix.txt");
         Answer(path);
@@ -130,7 +119,7 @@ private Q_SLOTS:
     {
         const QString path = Path("loop.txt");
         WriteBytes(Std(path), test::Golden("example_en.txt"));
-        Example();
+        FillExample();
         Answer(path);
         dlg->OnCommand(ID_FILE_OPEN);
         const FileDialogOptions &options = platform.fileDialogs.at(0);
@@ -162,7 +151,7 @@ private Q_SLOTS:
 
     void openOfAMissingFileLeavesTheFormReset()
     {
-        Example();
+        FillExample();
         const QString path = Path("<b>missing &amp; %1.txt");
         Answer(path);
         dlg->OnCommand(ID_FILE_OPEN);
@@ -178,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(mkfifo(Std(path).c_str(), 0644), 0);
         const int writer = open(Std(path).c_str(), O_RDWR);
         QVERIFY(writer >= 0);
-        Example();
+        FillExample();
         QElapsedTimer clock;
         clock.start();
         Answer(path);
@@ -186,7 +175,7 @@ private Q_SLOTS:
         ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
         QVERIFY(AllEmpty());
         close(writer);
-        Example();
+        FillExample();
         Answer(path);
         dlg->OnCommand(ID_FILE_SAVE_AS);
         ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
@@ -201,7 +190,7 @@ private Q_SLOTS:
         // An endless regular file (sparse, as large as the file system
         // takes, no line end in it) opens, and reading it is given up after
         // 1 MiB: a read error, not a missing file, and no freeze.
-        Example();
+        FillExample();
         const QString path = Path("endless.txt");
         QFile endless(path);
         QVERIFY(endless.open(QIODevice::WriteOnly));
@@ -225,7 +214,7 @@ private Q_SLOTS:
         // Reading them may never end (/proc/self/pagemap) or take something
         // away (/proc/kmsg): they are refused before the first byte.
         for (const QString &path : {QStringLiteral("/proc/self/mem"), QStringLiteral("/proc/self/pagemap")}) {
-            Example();
+            FillExample();
             Answer(path);
             dlg->OnCommand(ID_FILE_OPEN);
             ExpectOneMessage(QStringLiteral("Access to ") + path + QStringLiteral(" was denied."), MessageIcon::Warning);
@@ -235,7 +224,7 @@ private Q_SLOTS:
 
     void cancellingChangesNothing()
     {
-        Example();
+        FillExample();
         const QString path = Path("loop.txt");
         Answer(path);
         dlg->OnCommand(ID_FILE_SAVE_AS);
@@ -257,7 +246,7 @@ private Q_SLOTS:
 
     void saveIntoAMissingFolderStillNamesTheFile()
     {
-        Example();
+        FillExample();
         const QString path = Path("nofolder/loop.txt");
         Answer(path);
         dlg->OnCommand(ID_FILE_SAVE_AS);
@@ -274,7 +263,7 @@ private Q_SLOTS:
         const QString path = QString::fromStdString(folder + "/loop.txt");
         WriteBytes(Std(path), "old\r\n");
         mount.Fill();
-        Example();
+        FillExample();
         Answer(path);
         dlg->OnCommand(ID_FILE_SAVE_AS);
         ExpectOneMessage(QStringLiteral("Disk full while accessing ") + path + QLatin1Char('.'), MessageIcon::Stop);

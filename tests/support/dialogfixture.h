@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog as the widget tests meet it: made on the scripted platform,
 // shown and active. A Qt Test class derives from the fixture beside QObject,
-// calls Start() in init() and End() in cleanup(), and reaches the dialog and
-// the platform as dlg and platform.
+// calls Start() (or Make(), for a dialog not shown) in init() and End() in
+// cleanup(), and reaches the dialog and the platform as dlg and platform.
 #pragma once
 
 #include "support/fakeplatform.h"
 #include "ui/main/quadrixdlg.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <functional>
@@ -24,12 +25,28 @@ protected:
     // given, sets the platform up before the dialog is made.
     void Start(const std::function<void(FakePlatform &)> &prepare = {})
     {
+        Make(prepare);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    // The same without showing the dialog: for the tests of the other
+    // windows, which open what they need.
+    void Make(const std::function<void(FakePlatform &)> &prepare = {})
+    {
         platform = FakePlatform();
         if (prepare)
             prepare(platform);
         dlg = std::make_unique<CQuadrixDlg>(platform);
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    // The example's six inputs (a right-click) and the three calculations.
+    void FillExample()
+    {
+        dlg->OnRButtonDown();
+        dlg->OnCalcInductance();
+        dlg->OnCalcFmin();
+        dlg->OnCalcFmax();
     }
 
     // Takes the dialog down and fails the test when a message box came up
@@ -37,6 +54,8 @@ protected:
     void End()
     {
         dlg.reset();
+        // Menus and windows handed to deleteLater go too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(platform.messages.empty(), "an unexpected message box was shown");
     }
 };

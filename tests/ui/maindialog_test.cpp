@@ -295,6 +295,40 @@ private Q_SLOTS:
             QCOMPARE(Caption(row.id), QString::fromUtf8(row.italian));
     }
 
+    // What the other windows observe: each field written (typed or by the
+    // program), each switch of language, each calculation that refreshes;
+    // typing alone runs no calculation.
+    void theDocumentTellsWhatChanged()
+    {
+        LoopDocument &document = dlg->Document();
+        QSignalSpy written(&document, &LoopDocument::formChanged);
+        QSignalSpy switched(&document, &LoopDocument::languageChanged);
+        QSignalSpy calculated(&document, &LoopDocument::calculated);
+
+        Edit(IDC_TURNS)->setFocus();
+        QTest::keyClicks(Edit(IDC_TURNS), QStringLiteral("7"));
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(written.at(0).at(0).toInt(), IDC_TURNS);
+        RightClick(IDC_LABEL_TURNS);
+        QVERIFY(written.count() > 1);
+        QCOMPARE(calculated.count(), 0);
+
+        const std::pair<int, int> buttons[] = {
+            {IDC_CALC_INDUCTANCE, 1}, {IDC_CALC_FMIN, 2}, {IDC_CALC_FMAX, 3}, {IDC_FL_TO_CMAX, 3}, {IDC_FC_TO_L, 3}};
+        for (const auto &[id, count] : buttons) {
+            Click(id);
+            QCOMPARE(calculated.count(), count);
+        }
+
+        QCOMPARE(switched.count(), 0);
+        dlg->MenuAction(ID_LANG_ENGLISH)->trigger();
+        QCOMPARE(switched.count(), 1);
+        QVERIFY(switched.at(0).at(0).value<Language>() == Language::English);
+        QVERIFY(document.FaceLanguage() == Language::English);
+        dlg->MenuAction(ID_LANG_ITALIAN)->trigger();
+        QVERIFY(document.FaceLanguage() == Language::Italian);
+    }
+
     void escapeClosesTheDialog()
     {
         QSignalSpy rejected(dlg.get(), &QDialog::rejected);

@@ -11,6 +11,7 @@
 #include "support/fakeplatform.h"
 #include "res/maintemplate.h"
 #include "ui/main/quadrixdlg.h"
+#include "ui/refined/refinedcontroller.h"
 #include "ui/refined/refinedrunner.h"
 #include "ui/refined/refinedwindow.h"
 
@@ -146,10 +147,10 @@ private Q_SLOTS:
     void refinedWindow()
     {
         dlg->OnViewRefined();
-        CRefinedDlg *refined = dlg->RefinedWindow();
+        CRefinedDlg *refined = dlg->RefinedControl()->Window();
         QVERIFY(refined);
         QVERIFY(QTest::qWaitForWindowExposed(refined));
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Refined()->Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->RefinedControl()->Runner()->Busy(), 20000);
         QApplication::processEvents();
         const QStringList faults = Faults(refined, dlg.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -5,11 +5,13 @@
 #include "res/maintemplate.h"
 #include "ui/main/accessible.h"
 #include "ui/main/accessnames.h"
-#include "ui/design/designcontroller.h"
+#include "ui/graph/graphcontroller.h"
+#include "ui/help/helpcontroller.h"
 #include "ui/main/groupbox.h"
 #include "ui/main/readingorder.h"
 #include "ui/startup/icons.h"
 #include "ui/platform/platform.h"
+#include "ui/refined/refinedcontroller.h"
 #include "ui/startup/dialogfont.h"
 #include "ui/startup/qttexts.h"
 #include "ui/startup/windowpixels.h"
@@ -86,7 +88,11 @@ CQuadrixDlg::CQuadrixDlg(Platform &platform, QWidget *parent)
 
     m_form.SetChangeHandler([this](int id) { OnFieldChanged(m_form, id); });
     m_face.Start(FaceLanguage());
-    m_form.SetWriteObserver([this](int id) { m_face.FieldWritten(id); });
+    m_form.SetWriteObserver([this](int id) {
+        m_face.FieldWritten(id);
+        m_document.FieldWritten(id);
+    });
+    CreateControllers();
     UpdateAccessibleNames();
     setWindowIcon(AppIcon());
     SetCaption();
@@ -99,8 +105,6 @@ CQuadrixDlg::~CQuadrixDlg()
     // Widgets are deleted by QObject before the form's handlers could run.
     m_form.SetChangeHandler(nullptr);
     m_form.SetWriteObserver(nullptr);
-    // The help viewer is a window of its own; it goes with the program.
-    delete m_helpViewer.data();
 }
 
 int CQuadrixDlg::DluToPixelsX(int dlu) const { return (dlu * m_baseUnitX + 2) / 4; }
@@ -348,17 +352,11 @@ void CQuadrixDlg::OnCommand(int id)
     }
 }
 
-void CQuadrixDlg::OnRButtonDown()
-{
-    m_fillUndo.Remember(m_form);
-    FillExampleInputs(m_form);
-}
-
 void CQuadrixDlg::OnCalcInductance()
 {
     CalcInductance(m_form);
     m_face.Computed(Calculation::Coil);
-    RefreshRefined();
+    m_document.Calculated();
 }
 
 void CQuadrixDlg::OnCalcFmin()
@@ -380,6 +378,5 @@ void CQuadrixDlg::OnFlToCmax() { CapacitanceForFrequency(m_form, true); }
 void CQuadrixDlg::OnFlToCmin() { CapacitanceForFrequency(m_form, false); }
 
 void CQuadrixDlg::OnFcToL() { InductanceForFrequency(m_form); }
-
 
 } // namespace quadrix

@@ -9,6 +9,12 @@
 //   any change of a field's text  ->  FieldFace (marks, stale results)
 // Nothing else keeps a copy of the numbers: reports, the graph and the
 // readout read the fields again each time.
+//
+// The secondary windows each have a controller of their own (the graph's
+// menu and exports, the refined estimates, help, the design); they observe
+// the dialog's LoopDocument (form, language, calculations) rather than being
+// called one by one. The dialog keeps the graph window itself, its margins,
+// fonts, drawing and readout, and the menu handlers, which delegate.
 #pragma once
 
 #include "ui/design/formundo.h"
@@ -17,31 +23,29 @@
 #include "ui/main/idlerefresh.h"
 #include "ui/main/language.h"
 #include "ui/main/widgetform.h"
+#include "ui/platform/loopdocument.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
-class QByteArray;
-class QImage;
 class QMenu;
 class QMenuBar;
 class QWidget;
 
 namespace quadrix {
 
-class CRefinedDlg;
-class MeasureControl;
 class DesignController;
+class GraphController;
+class HelpController;
 class Platform;
-class RefinedRunner;
+class RefinedController;
 
 class CQuadrixDlg : public QDialog, public GraphOwner {
 public:
@@ -51,6 +55,8 @@ public:
     LoopForm &Form() { return m_form; }
     const LoopForm &Form() const { return m_form; }
     Platform &GetPlatform() { return m_platform; }
+    // What the secondary windows observe.
+    LoopDocument &Document() { return m_document; }
     // The widget of a control of the main template, or nullptr.
     QWidget *Control(int id) const;
     QMenuBar *MenuBar() const { return m_menuBar; }
@@ -94,6 +100,28 @@ public:
     void OnViewGraph();
     bool OnUpdateViewGraph() const; // whether the item shows its check mark
     void RefreshGraph();
+    int OpenGraphWindow(); // 0, or -1 when the window could not be made
+    void CloseGraphWindow() override;
+    CVista &Graph() { return m_graph; }
+    GraphTip *GraphTooltip() const { return m_graphTip.data(); }
+    const GraphFont &LabelFont() const { return m_labelFont; }
+    const GraphFont &NumberFont() const { return m_numberFont; }
+    // The graph window's context menu and exports.
+    GraphController *GraphControl() const { return m_graphControl.get(); }
+
+    // GraphOwner: what the graph window asks of the dialog.
+    const LoopForm &GraphForm() const override { return m_form; }
+    int GraphMarginX() const override { return m_marginX; }
+    int GraphMarginY() const override { return m_marginY; }
+    void SetGraphMargins(int marginX, int marginY) override;
+    void SetGraphFonts(const GraphFont &labelFont, const GraphFont &numberFont) override;
+    void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override;
+    void UpdateReadout(int x, int y, const GraphRect &P) override;
+    void OnGraphHelp() override;
+    void OnGraphContextMenu(QPoint globalPos) override;
+    void ShowMarkReadout(int x, int y, const std::string &text) override;
+    std::string GraphDescription(const GraphRect &P) const override;
+    std::string GraphReadoutHint() const override;
 
     // ---- report files (quadrixdlg_file.cpp) ----
     void OnFileOpen();
@@ -101,13 +129,6 @@ public:
     std::string BuildReport() const;
     void LoadReport(const QString &path);
     void SaveReport(const QString &path);
-
-private:
-    // Set by LoadReport and SaveReport when a read or write failure abandons
-    // the command: the current file and the caption then stay as they were.
-    bool m_bFileCommandAbandoned = false;
-
-public:
 
     // ---- printing (quadrixdlg_print.cpp) ----
     void OnFilePrint();
@@ -128,8 +149,29 @@ public:
     // Whether the dialog's own event loop is the one about to wait (no modal
     // box or popup menu of its own runs above it).
     bool IsOwnLoopIdle() const;
+
+    // ---- the secondary windows' menu items (quadrixdlg_windows.cpp) ----
+    // "Stime raffinate": opens the window when closed, restores it when
+    // minimized, otherwise closes it (RefinedController).
+    void OnViewRefined();
+    bool OnUpdateViewRefined() const;
+    RefinedController *RefinedControl() const { return m_refined.get(); }
+    // "Progetto da banda...": opens (or raises) the design window.
+    void OnViewDesign();
+    DesignController *Design() const { return m_design; }
     // The help viewer while it is open, else nullptr.
-    QWidget *HelpViewer() const { return m_helpViewer.data(); }
+    QWidget *HelpViewer() const;
+
+    // ---- whole-form fills and their undo (quadrixdlg_fill.cpp) ----
+    // Writes a design's six inputs and runs the three calculations; the
+    // form before can be brought back by UndoFill.
+    void UseDesign(const std::vector<std::string> &inputTexts);
+    // Brings back the form as it was before the last whole-form fill (the
+    // example, Open, a design); the key is Ctrl+Shift+Backspace.
+    void UndoFill();
+
+    // Ctrl+O, Ctrl+S, Ctrl+P and Ctrl+Q while window is the active one.
+    void AddFileShortcuts(QWidget *window);
 
 protected:
     bool event(QEvent *event) override;
@@ -140,11 +182,8 @@ protected:
 private:
     void CreateControls();
     void CreateShortcuts();
-public:
-    // Ctrl+O, Ctrl+S, Ctrl+P and Ctrl+Q while window is the active one.
-    void AddFileShortcuts(QWidget *window);
-
-private:
+    void CreateUndoFillShortcut();
+    void CreateControllers();
     void SetLanguageMenu(Language language);
     void SetLanguage(Language language);
     void UpdateAccessibleNames();
@@ -153,6 +192,7 @@ private:
     Platform &m_platform;
     WidgetLoopForm m_form;
     FieldFace m_face{m_form};
+    LoopDocument m_document{m_form};
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     // The popups of the current menu; replaced as a whole by a switch.
@@ -172,47 +212,18 @@ private:
     int m_baseUnitY = 13;
     int m_nLanguage = 0;
     QString m_strCurrentFile;
+    // Set by LoadReport and SaveReport when a read or write failure abandons
+    // the command: the current file and the caption then stay as they were.
+    bool m_bFileCommandAbandoned = false;
 
-    // ---- graph window state ----
-public:
-    int OpenGraphWindow(); // 0, or -1 when the window could not be made
-    void CloseGraphWindow() override;
-    CVista &Graph() { return m_graph; }
-    GraphTip *GraphTooltip() const { return m_graphTip.data(); }
-    const GraphFont &LabelFont() const { return m_labelFont; }
-    const GraphFont &NumberFont() const { return m_numberFont; }
+    // The secondary windows' controllers, made with the dialog: they go
+    // after the graph window, whose last paint may still draw their overlay,
+    // and before the document they observe.
+    std::unique_ptr<HelpController> m_help;
+    std::unique_ptr<RefinedController> m_refined;
+    std::unique_ptr<GraphController> m_graphControl;
 
-    // GraphOwner: what the graph window asks of the dialog.
-    const LoopForm &GraphForm() const override { return m_form; }
-    int GraphMarginX() const override { return m_marginX; }
-    int GraphMarginY() const override { return m_marginY; }
-    void SetGraphMargins(int marginX, int marginY) override;
-    void SetGraphFonts(const GraphFont &labelFont, const GraphFont &numberFont) override;
-    void DrawGraph(GraphCanvas &canvas, const GraphRect &P) override;
-    void UpdateReadout(int x, int y, const GraphRect &P) override;
-    void OnGraphHelp() override;
-    void OnGraphContextMenu(QPoint globalPos) override;
-    void ShowMarkReadout(int x, int y, const std::string &text) override;
-    std::string GraphDescription(const GraphRect &P) const override;
-    std::string GraphReadoutHint() const override;
-
-    // The graph window's context menu in the face's language, made anew for
-    // each use and owned by parent. One place builds it: a new item is one
-    // more row there.
-    QMenu *MakeGraphContextMenu(QWidget *parent);
-    // Its commands.
-    void OnGraphCopyPicture();
-    void OnGraphSavePicture();
-    void OnGraphExportData();
-    // The picture the graph window shows now, at its size and pixel ratio;
-    // a null image while the window is closed.
-    QImage GraphPicture() const;
-
-private:
-    // Writes bytes to a file chosen by the user as reports are written, and
-    // tells the user when that failed.
-    void WriteGraphFile(const QString &path, const QByteArray &bytes);
-
+    // The graph window and what it is drawn with.
     int m_marginX = 0;
     int m_marginY = 0;
     GraphFont m_labelFont;
@@ -220,63 +231,9 @@ private:
     QPointer<GraphTip> m_graphTip; // lives with the graph window
     CVista m_graph;
 
-    // ---- refined estimates (quadrixdlg_refined.cpp) ----
-public:
-    // "Stime raffinate": opens the window when closed, restores it when
-    // minimized, otherwise closes it.
-    void OnViewRefined();
-    bool OnUpdateViewRefined() const;
-    // Reads the fields again: the standard figures at once, the model's in
-    // the background when the inputs changed. Runs with every graph refresh
-    // and coil calculation while the window or the refined curve is shown.
-    void RefreshRefined();
-    // The refined curve over the graph; off until asked for.
-    void SetRefinedCurve(bool on);
-    bool RefinedCurveShown() const { return m_bRefinedCurve; }
-    void OnExportNec();
-    // "Curva raffinata" in the graph's context menu, checked while shown.
-    void AddRefinedCurveItem(QMenu *menu);
-    CRefinedDlg *RefinedWindow() const;
-    RefinedRunner *Refined() const { return m_refinedRunner; }
-    // The loop in its circuit and on the bench (ui/measure).
-    MeasureControl *Measure() const { return m_measure; }
-
-private:
-    void ShowRefinedFigures();
-    void OnRefinedReady();
-    // The refined curve over the standard one, when it is asked for.
-    void DrawRefinedOverlay(GraphCanvas &canvas, const GraphRect &P) const;
-public:
-    // The same for the graph's pictures (copy, save).
-    std::function<void(GraphCanvas &, const GraphRect &)> RefinedOverlay() const;
-
-private:
-    QPointer<CRefinedDlg> m_refinedDlg;
-    RefinedRunner *m_refinedRunner = nullptr; // a child of the dialog
-    bool m_bRefinedCurve = false;
-    MeasureControl *m_measure = nullptr; // a child of the dialog, made with the window
-
-    // ---- design from a band, undo of whole-form fills (quadrixdlg_design.cpp) ----
-public:
-    // "Progetto da banda...": opens (or raises) the design window.
-    void OnViewDesign();
-    DesignController *Design() const { return m_design; }
-    // Writes a design's six inputs and runs the three calculations; the
-    // form before can be brought back by UndoFill.
-    void UseDesign(const std::vector<std::string> &inputTexts);
-    // Brings back the form as it was before the last whole-form fill (the
-    // example, Open, a design); the key is Ctrl+Shift+Backspace.
-    void UndoFill();
-
-private:
-    void CreateUndoFillShortcut();
-    DesignController *m_design = nullptr; // a child of the dialog
+    DesignController *m_design = nullptr; // a child of the dialog, made at first use
     FormUndo m_fillUndo;
 
-    // ---- menu state ----
-    void ShowHelpFile(const QString &path);
-    void ReloadHelpViewer();
-    QPointer<QWidget> m_helpViewer;
     // Last: it stops before anything else of the dialog is taken down.
     IdleRefresh m_idleRefresh{this, [this] {
                                   if (IsOwnLoopIdle())

@@ -3,8 +3,6 @@
 // captions, and what follows the face beyond them.
 #include "ui/main/quadrixdlg.h"
 
-#include "ui/design/designcontroller.h"
-
 #include "res/maintemplate.h"
 #include "ui/main/accessnames.h"
 #include "ui/startup/dialogfont.h"
@@ -33,17 +31,15 @@ void CQuadrixDlg::SetLanguage(Language language)
 {
     SetLanguageMenu(language);
     m_nLanguage = language == Language::Italian ? 0 : 1;
-    if (m_design)
-        m_design->SetLanguage(language);
     UpdateCaptions();
-    // Beyond the captions: what the fields tell, what a screen reader hears,
-    // Qt's own texts and an open help document follow the face.
+    // Beyond the captions: what the fields tell, what a screen reader hears
+    // and Qt's own texts follow the face; then the secondary windows, which
+    // observe the document (the help, the refined figures, the graph's
+    // spoken texts, the design).
     m_face.SetLanguage(language);
     UpdateAccessibleNames();
     SetQtTextsLanguage(language);
-    ReloadHelpViewer();
-    ShowRefinedFigures();
-    m_graph.UpdateAccessibleTexts();
+    m_document.SetLanguage(language);
 }
 
 void CQuadrixDlg::UpdateAccessibleNames()

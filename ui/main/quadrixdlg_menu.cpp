@@ -4,13 +4,12 @@
 #include "ui/main/quadrixdlg.h"
 
 #include "ui/about/aboutdlg.h"
-#include "ui/help/helpviewer.h"
+#include "ui/help/helpcontroller.h"
 #include "ui/main/menucommands.h"
 #include "ui/platform/platform.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenuBar>
 
 #include <cstddef>
@@ -32,44 +31,9 @@ void CQuadrixDlg::OnAppHelp()
 {
     const QString path = HelpFilePath(m_platform.ProgramFilePath());
     if (path.endsWith(QStringLiteral(".HLP"), Qt::CaseInsensitive))
-        ShowHelpFile(path);
+        m_help->Show(path, this);
     else
         m_platform.ShellOpen(path);
-}
-
-void CQuadrixDlg::ShowHelpFile(const QString &path)
-{
-    // No help file: nothing visible happens.
-    if (!QFileInfo(path).isFile())
-        return;
-    // The viewer is a window of its own, owned by no box: opened from the
-    // about box it stays when that box closes.
-    auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
-    if (!viewer) {
-        viewer = new CHelpViewer;
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        if (!viewer->Load(path, FaceLanguage())) {
-            delete viewer;
-            return;
-        }
-        QWidget *asking = QApplication::activeModalWidget();
-        viewer->PlaceNear(asking ? asking : this);
-        m_helpViewer = viewer;
-    } else if ((viewer->Path() != path || viewer->ShownLanguage() != FaceLanguage()) &&
-               !viewer->Load(path, FaceLanguage())) {
-        return;
-    }
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
-}
-
-void CQuadrixDlg::ReloadHelpViewer()
-{
-    // An open help document follows the face's language.
-    auto *viewer = dynamic_cast<CHelpViewer *>(m_helpViewer.data());
-    if (viewer && viewer->ShownLanguage() != FaceLanguage())
-        viewer->Load(viewer->Path(), FaceLanguage());
 }
 
 void CQuadrixDlg::OnAppAbout()

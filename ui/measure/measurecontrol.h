@@ -2,11 +2,13 @@
 // The loop in its circuit and on the bench, on the window side: the circuit
 // panel in the refined window, the circuit's figures computed away from the
 // interface thread, the open measurement, and the measured point over the
-// graph. The main dialog calls it from its refined-estimates hooks; its
-// inputs and the measurement are remembered while the program runs.
+// graph. The refined estimates' controller (RefinedController) makes it
+// with its window and calls it as the figures change; its inputs and the
+// measurement are remembered while the program runs.
 //
 //   panel change / Open / Use as stray -> Request -> ComputeCircuitResult
-//   (background) -> ready -> the dialog shows the rows and repaints the graph
+//   (background) -> ready -> the controller shows the rows and repaints the
+//   graph
 //   Open -> file dialog -> capacitor question -> ReadTouchstoneFile
 //   (background, cancellable) -> ReadFinished -> the measurement, or a message
 #pragma once

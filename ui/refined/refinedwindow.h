@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CRefinedDlg: the modeless "Stime raffinate" / "Refined estimates" window.
 // A thin face over estimates/refinedtable: it shows the rows and notes it is
-// given and reports its button and F1 to the main dialog, which decides what
-// they do. Closing it only hides it.
+// given and reports its button and F1 to its controller (RefinedController),
+// which decides what they do. Closing it only hides it.
 #pragma once
 
 #include "estimates/refinedtable.h"

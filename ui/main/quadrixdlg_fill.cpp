@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main dialog's side of "Progetto da banda" / "Design from a band" (the
-// window and its search live in ui/design/) and the one level of undo of
-// whole-form fills.
+// The main dialog's whole-form fills (the example on a right-click, a design
+// from "Progetto da banda") and the one level of undo that brings back the
+// form as it was before the last of them (or before Open).
 #include "ui/main/quadrixdlg.h"
 
 #include "calc/loopcalc.h"
 #include "design/designtext.h"
-#include "ui/design/designcontroller.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 
-namespace quadrix
-{
+namespace quadrix {
 
-void CQuadrixDlg::OnViewDesign()
+void CQuadrixDlg::OnRButtonDown()
 {
-    if (!m_design)
-        m_design = new DesignController(
-            this, FaceLanguage(), [this](const std::vector<std::string> &texts) { UseDesign(texts); },
-            [this] { OnCommand(ID_HELP); });
-    m_design->Show();
+    m_fillUndo.Remember(m_form);
+    FillExampleInputs(m_form);
 }
 
 void CQuadrixDlg::UseDesign(const std::vector<std::string> &inputTexts)
@@ -37,8 +32,8 @@ void CQuadrixDlg::UndoFill()
 {
     if (!m_fillUndo.Restore(m_form))
         return;
+    // The graph and every window that follows the calculations.
     RefreshGraph();
-    RefreshRefined();
 }
 
 void CQuadrixDlg::CreateUndoFillShortcut()
