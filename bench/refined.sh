@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The refined model's cost through the real quadrix-cli, in one run:
 #   --refined for 7, 30, 60 and 100 turns of 100 cm, 1 mm wire, at spacings
-#     of 1.5 and 3 wire diameters        vs the goal of 250 ms per loop
+#     of 1.5 and 3 wire diameters, and 100 turns at 1.1 (the closest the
+#     model takes)                       vs the goal of 250 ms per loop
 #   --graph with --refined-curve         vs --graph alone (the plain graph),
-#     for the example, 30 and 100 turns  vs the goal of 3 times
+#     for the example, 30 and 100 turns (at 1.5 and 1.1 diameters)
+#                                        vs the goal of 3 times
 # Each figure is the median of QUADRIX_BENCH_RUNS runs (default 5) of the
 # whole program, start-up included: the wall clock, and the CPU time (user
 # and system) the program took, the figure to read on a shared machine.
@@ -38,7 +40,9 @@ median_ms() {
 
 printf '%-28s %9s %9s %10s\n' "--refined" "wall ms" "cpu ms" "cpu/250ms"
 for turns in 7 30 60 100; do
-  for diameters in 1.5 3; do
+  spacings="1.5 3"
+  [[ $turns == 100 ]] && spacings="1.1 1.5 3"
+  for diameters in $spacings; do
     read -r wall cpu < <(median_ms "$cli" --turns "$turns" --edge 100 --spacing "$diameters" --wire 1 \
       --cmax 360 --cmin 10 --refined)
     printf '%-28s %9d %9d %10.2f\n' "$turns turns, s/d = $diameters" "$wall" "$cpu" \
@@ -59,3 +63,4 @@ graph_row() {
 graph_row example --turns 7 --edge 76 --spacing 5 --wire 0.5 --cmax 360 --cmin 10
 graph_row "30 turns, s/d = 10" --turns 30 --edge 100 --spacing 10 --wire 1 --cmax 360 --cmin 10
 graph_row "100 turns, s/d = 1.5" --turns 100 --edge 100 --spacing 1.5 --wire 1 --cmax 360 --cmin 10
+graph_row "100 turns, s/d = 1.1" --turns 100 --edge 100 --spacing 1.1 --wire 1 --cmax 360 --cmin 10

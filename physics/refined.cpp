@@ -280,6 +280,23 @@ double LoopModel::InductanceH(double frequencyHz) const
     // metre is the difference between the two sections' distances), plus
     // the change along the four sides as the current redistributes over the
     // turns' sections (the row's proximity solution, wirerow.h).
+    //
+    // The redistribution grows with r/δ. Its limit (current wholly on the
+    // surfaces) is the two-wire line's (μ0/π)·acosh(s/d) against the
+    // filaments' (μ0/π)·ln(s/r); below it, the line with a surface impedance
+    // (Leontovich) — both tested in wirerow_test. Turns 1.1 diameters apart,
+    // L at the top of the range against L at low frequency: −0.8 % for 30
+    // turns of 1 m, 1 mm wire (433 kHz, r/δ = 5), −2.0 % for 20 turns of
+    // 50 cm, 2 mm (r/δ = 17), −5.5 % for 10 turns of 15 cm, 4 mm (r/δ = 86);
+    // in the limit −1.3, −2.3 and −5.6 %. Figures of −1.6 to −2.9 % for the
+    // whole high-frequency drop at such spacings are this limit; at the
+    // tuning frequencies of thin wires (r/δ of 1 to 5) the current has only
+    // partly moved, and taking the limit there would raise the tuned
+    // frequencies by up to 0.4 % (0.8 % for 0.1 mm wire). Nothing is counted
+    // twice: m_inductanceHf has the current spread evenly round each wire
+    // (GMD r), the internal share is the isolated wire's, and the row's
+    // change is taken against exactly those (filaments, isolated skin
+    // effect).
     if (!(frequencyHz > 0))
         return m_inductanceLf;
     const double r = m_loop.wireDiameterM / 2;

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quadrix::physics {
 
@@ -38,7 +40,16 @@ int RowModel::OrdersFor(double radius, double closest)
     return orders < kMaxOrders ? std::max(2, static_cast<int>(orders)) : kMaxOrders;
 }
 
-RowModel::RowModel(const WireRow &row) : m_row(row)
+int RowModel::CouplingOrders(double radius, double distance, double tolerance)
+{
+    if (!(tolerance > 0))
+        return kMaxOrders;
+    const double xi = std::acosh(distance / (2 * radius));
+    const double orders = std::ceil(std::log(1 / tolerance) / xi);
+    return orders < kMaxOrders ? std::max(2, static_cast<int>(orders)) : kMaxOrders;
+}
+
+RowModel::RowModel(const WireRow &row, double couplingTolerance) : m_row(row)
 {
     const int n = static_cast<int>(row.positions.size());
     double closest = HUGE_VAL;
@@ -91,6 +102,7 @@ RowModel::RowModel(const WireRow &row) : m_row(row)
                 }
             }
             m_blocks.push_back(std::move(block));
+            m_blockOrders.push_back(std::min(M, CouplingOrders(r, std::fabs(d), couplingTolerance)));
             const int id = static_cast<int>(m_blocks.size()) - 1;
             distances.insert(it, {d, id});
             m_blockOf[static_cast<size_t>(k) * n + l] = id;
@@ -141,8 +153,179 @@ Eigen::MatrixXd RowModel::Folded(int parity) const
     return t;
 }
 
-Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                      const std::vector<cd> &reflection, const std::vector<double> &wireWeights) const
+Eigen::VectorXcd RowModel::Multipoles(const Eigen::VectorXd &g, const std::vector<cd> &reflection, bool symmetric,
+                                      Eigen::VectorXcd *field) const
+{
+    // b = R∘e = R∘(T b + g). Block Gauss–Seidel, wire by wire (the
+    // multiple-scattering series, converging fast unless wires nearly
+    // touch); a direct solve of (I − R T) b = R g when it does not. Each
+    // pair of wires couples through its block of T cut to the pair's own
+    // orders (BlockOrders): far wires exchange only their lowest orders.
+    // A symmetric excitation of a symmetric row: the first half's wires,
+    // the mirror wires following (b_(n−1−k,m) = (−1)^m·b_(k,m)).
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
+    const int solved = symmetric ? (n + 1) / 2 : n;
+    const size_t size = static_cast<size_t>(n) * M;
+    std::vector<double> xr(size), xi(size), er(static_cast<size_t>(M)), ei(static_cast<size_t>(M));
+    for (size_t i = 0; i < size; ++i) {
+        const cd v = reflection[i % static_cast<size_t>(M)] * g(static_cast<Eigen::Index>(i));
+        xr[i] = v.real();
+        xi[i] = v.imag();
+    }
+    // The field at wire k from the others' present multipoles, into er, ei.
+    const auto fieldAt = [&](int k) {
+        for (int m = 0; m < M; ++m) {
+            er[static_cast<size_t>(m)] = g(static_cast<Eigen::Index>(k) * M + m);
+            ei[static_cast<size_t>(m)] = 0;
+        }
+        for (int l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const int id = m_blockOf[static_cast<size_t>(k) * n + l];
+            const int orders = m_blockOrders[static_cast<size_t>(id)];
+            const double *column = m_blocks[static_cast<size_t>(id)].data();
+            const size_t from = static_cast<size_t>(l) * M;
+            for (int nn = 0; nn < orders; ++nn, column += M) {
+                const double br = xr[from + nn], bi = xi[from + nn];
+                for (int m = 0; m < orders; ++m) {
+                    er[static_cast<size_t>(m)] += column[m] * br;
+                    ei[static_cast<size_t>(m)] += column[m] * bi;
+                }
+            }
+        }
+    };
+    // Stop when the error left, the last change over (1 − rate) for the
+    // sweeps' geometric convergence, is below 1e-13 of the solution.
+    double previous = HUGE_VAL;
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        double change = 0, scale = 0;
+        for (int k = 0; k < solved; ++k) {
+            fieldAt(k);
+            const size_t at = static_cast<size_t>(k) * M, mirror = static_cast<size_t>(Mirror(k)) * M;
+            for (int m = 0; m < M; ++m) {
+                const size_t o = static_cast<size_t>(m);
+                const cd next = reflection[o] * cd(er[o], ei[o]);
+                change = std::max(change, std::abs(next - cd(xr[at + m], xi[at + m])));
+                scale = std::max(scale, std::abs(next));
+                xr[at + m] = next.real();
+                xi[at + m] = next.imag();
+                if (symmetric && mirror != at) {
+                    const double sign = (m % 2) ? 1.0 : -1.0;  // (−1)^(m+1)
+                    xr[mirror + m] = sign * next.real();
+                    xi[mirror + m] = sign * next.imag();
+                }
+            }
+        }
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
+            Eigen::VectorXcd b(static_cast<Eigen::Index>(size));
+            for (size_t i = 0; i < size; ++i)
+                b(static_cast<Eigen::Index>(i)) = cd(xr[i], xi[i]);
+            field->setZero(static_cast<Eigen::Index>(size));
+            for (int k = 0; k < solved; ++k) {
+                fieldAt(k);
+                for (int m = 0; m < M; ++m)
+                    (*field)(static_cast<Eigen::Index>(k) * M + m) =
+                        cd(er[static_cast<size_t>(m)], ei[static_cast<size_t>(m)]);
+            }
+            return b;
+        }
+    }
+    const Eigen::MatrixXd t = Full();
+    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(t.rows(), t.cols());
+    Eigen::VectorXcd rhs = g.cast<cd>();
+    for (Eigen::Index i = 0; i < t.rows(); ++i) {
+        A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
+        rhs(i) *= reflection[static_cast<size_t>(i % M)];
+    }
+    const Eigen::VectorXcd b = A.partialPivLu().solve(rhs);
+    *field = t * b + g.cast<cd>();
+    return b;
+}
+
+std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
+                                               double resistivity) const
+{
+    return Proximity(currents, frequencyHz, resistivity).factors;
+}
+
+RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, double frequencyHz,
+                                       double resistivity) const
+{
+    const size_t n = m_row.positions.size();
+    if (currents.size() != n)
+        throw std::invalid_argument("one current per wire");
+    Solution solution;
+    solution.factors.assign(n, 1.0);
+    if (!(frequencyHz > 0) || n < 2)
+        return solution;
+    const int M = m_orders;
+    const double delta = SkinDepthM(frequencyHz, resistivity);
+    const cd z = cd(1, 1) * (m_row.radius / delta);
+    std::vector<cd> reflection(M), beta(M);
+    for (int m = 1; m <= M; ++m) {
+        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
+        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
+        beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
+    }
+    // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
+    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
+    bool symmetric = m_symmetric;
+    for (size_t k = 0; k < n; ++k) {
+        sources(static_cast<Eigen::Index>(k)) = currents[k];
+        symmetric = symmetric && currents[k] == currents[static_cast<size_t>(Mirror(static_cast<int>(k)))];
+    }
+    // Symmetric currents in a symmetric row: the first half's wires are
+    // solved, the others are their mirrors (the same loss).
+    const Eigen::VectorXd g = m_g * sources;
+    Eigen::VectorXcd e;
+    const Eigen::VectorXcd b = Multipoles(g, reflection, symmetric, &e);
+    const double omega = 2 * kPi * frequencyHz;
+    const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
+    const int solved = symmetric ? static_cast<int>(n + 1) / 2 : static_cast<int>(n);
+    for (int k = 0; k < solved; ++k) {
+        // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
+        // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
+        double extra = 0;
+        for (int m = 0; m < M; ++m) {
+            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
+            extra += std::norm(b(i) + e(i)) * beta[static_cast<size_t>(m)].imag();
+        }
+        extra *= omega * kMu0 / (8 * kPi);
+        const size_t w = static_cast<size_t>(k);
+        solution.factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
+        if (symmetric)
+            solution.factors[static_cast<size_t>(Mirror(k))] = solution.factors[w];
+    }
+    // The driving field along wire k, uniform over its section, is
+    // E_z + jωA; averaged over its surface the multipoles of the other wires
+    // add jω·(their order-0 term at k's centre), b_(l,n)·q^n with
+    // q = r/(x_k − x_l), to the voltage per metre of the filaments and the
+    // isolated skin effect. Σ_k I_k·ΔV'_k: its real part is the proximity
+    // loss (2·Σ extra: peak values), its imaginary part ω times the change
+    // of the inductance (the current redistributed over the sections).
+    cd sum = 0;
+    for (size_t k = 0; k < n; ++k)
+        for (size_t l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
+            double qn = 1;
+            cd atCentre = 0;
+            for (int nn = 1; nn <= M; ++nn) {
+                qn *= q;
+                atCentre += b(static_cast<Eigen::Index>(l * M + nn - 1)) * qn;
+            }
+            sum += currents[k] * atCentre;
+        }
+    solution.impedanceChangePerM = cd(0, omega) * (kMu0 / (2 * kPi)) * sum;
+    return solution;
+}
+
+Eigen::MatrixXcd RowModel::DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                           const std::vector<cd> &reflection,
+                                           const std::vector<double> &wireWeights) const
 {
     // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
     // multiple-scattering series, converging fast unless wires nearly
@@ -201,97 +384,6 @@ Eigen::MatrixXcd RowModel::Multipoles(const Eigen::MatrixXd &t, const Eigen::Mat
         rhs.row(i) *= reflection[static_cast<size_t>(i % M)];
     }
     return A.partialPivLu().solve(rhs);
-}
-
-std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
-                                               double resistivity) const
-{
-    return Proximity(currents, frequencyHz, resistivity).factors;
-}
-
-RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, double frequencyHz,
-                                       double resistivity) const
-{
-    const size_t n = m_row.positions.size();
-    if (currents.size() != n)
-        throw std::invalid_argument("one current per wire");
-    Solution solution;
-    solution.factors.assign(n, 1.0);
-    if (!(frequencyHz > 0) || n < 2)
-        return solution;
-    const int M = m_orders;
-    const double delta = SkinDepthM(frequencyHz, resistivity);
-    const cd z = cd(1, 1) * (m_row.radius / delta);
-    std::vector<cd> reflection(M), beta(M);
-    for (int m = 1; m <= M; ++m) {
-        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
-        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
-        beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
-    }
-    // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
-    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
-    bool symmetric = m_symmetric;
-    for (size_t k = 0; k < n; ++k) {
-        sources(static_cast<Eigen::Index>(k)) = currents[k];
-        symmetric = symmetric && currents[k] == currents[static_cast<size_t>(Mirror(static_cast<int>(k)))];
-    }
-    // Symmetric currents in a symmetric row: the first half's wires, the
-    // others their mirrors (the same loss, b_(n−1−k,m) = (−1)^m·b_(k,m)).
-    const Eigen::MatrixXd t = symmetric ? Folded(1) : Full();
-    const Eigen::MatrixXd gc = (m_g * sources).topRows(t.rows());
-    std::vector<double> weights(static_cast<size_t>(t.rows() / M), symmetric ? 2.0 : 1.0);
-    if (symmetric && n % 2)
-        weights.back() = 1;  // the middle wire is its own mirror
-    const Eigen::MatrixXcd b = Multipoles(t, gc, reflection, weights);
-    const Eigen::MatrixXcd e = t * b + gc.cast<cd>();
-    const double omega = 2 * kPi * frequencyHz;
-    const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
-    const int solved = static_cast<int>(t.rows() / M);
-    for (int k = 0; k < solved; ++k) {
-        // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
-        // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
-        double extra = 0;
-        for (int m = 0; m < M; ++m) {
-            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
-            extra += std::norm(b(i, 0) + e(i, 0)) * beta[static_cast<size_t>(m)].imag();
-        }
-        extra *= omega * kMu0 / (8 * kPi);
-        const size_t w = static_cast<size_t>(k);
-        solution.factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
-        if (symmetric)
-            solution.factors[static_cast<size_t>(Mirror(k))] = solution.factors[w];
-    }
-    // The driving field along wire k, uniform over its section, is
-    // E_z + jωA; averaged over its surface the multipoles of the other wires
-    // add jω·(their order-0 term at k's centre), b_(l,n)·q^n with
-    // q = r/(x_k − x_l), to the voltage per metre of the filaments and the
-    // isolated skin effect. Σ_k I_k·ΔV'_k: its real part is the proximity
-    // loss (2·Σ extra: peak values), its imaginary part ω times the change
-    // of the inductance (the current redistributed over the sections).
-    std::vector<cd> full(static_cast<size_t>(n) * M);
-    for (int k = 0; k < solved; ++k)
-        for (int m = 1; m <= M; ++m) {
-            const cd v = b(static_cast<Eigen::Index>(k) * M + m - 1, 0);
-            full[static_cast<size_t>(k) * M + m - 1] = v;
-            if (symmetric && Mirror(k) != k)
-                full[static_cast<size_t>(Mirror(k)) * M + m - 1] = (m % 2) ? -v : v;
-        }
-    cd sum = 0;
-    for (size_t k = 0; k < n; ++k)
-        for (size_t l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
-            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
-            double qn = 1;
-            cd atCentre = 0;
-            for (int nn = 1; nn <= M; ++nn) {
-                qn *= q;
-                atCentre += full[l * M + nn - 1] * qn;
-            }
-            sum += currents[k] * atCentre;
-        }
-    solution.impedanceChangePerM = cd(0, omega) * (kMu0 / (2 * kPi)) * sum;
-    return solution;
 }
 
 std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<double> &currents,
@@ -377,7 +469,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         for (Eigen::Index j = 0; j < rank; ++j)
             for (Eigen::Index k = 0; k < solved; ++k)
                 g(k * M, first + j) += svd.matrixU()(k, j) * sigma(j);
-        const Eigen::MatrixXcd b = Multipoles(t, g, reflection, weights);
+        const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
         const Eigen::MatrixXcd a = b + t * b + g.cast<cd>();  // b + e on the surface, for each part
         // The surface coefficients of each field: the currents' part plus
         // the singular parts in V's proportions.
@@ -439,6 +531,163 @@ Eigen::MatrixXd SolvePerfect(Eigen::MatrixXd &t, const Eigen::MatrixXd &rhs, int
 
 } // namespace
 
+int RowModel::FoldedOrders(int k, int l, int parity) const
+{
+    const int n = static_cast<int>(m_row.positions.size());
+    int orders = l != k ? m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + l])] : 0;
+    if (parity != 0 && Mirror(l) != l)
+        orders = std::max(orders,
+                          m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + Mirror(l)])]);
+    return orders;
+}
+
+void RowModel::WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref<Eigen::MatrixXd> out) const
+{
+    const int n = static_cast<int>(m_row.positions.size()), size = static_cast<int>(out.rows());
+    out.setZero();
+    const auto add = [&](int to, int flip) {
+        const int id = m_blockOf[static_cast<size_t>(k) * n + to];
+        const int o = std::min(size, m_blockOrders[static_cast<size_t>(id)]);
+        const Eigen::MatrixXd &block = m_blocks[static_cast<size_t>(id)];
+        for (int nn = 0; nn < o; ++nn) {
+            const double sign = flip == 0 ? 1.0 : ((nn % 2) ? flip : -flip);  // flip·(−1)^(nn+1)
+            for (int m = 0; m < o; ++m)
+                out(m, nn) += sign * block(m, nn);
+        }
+    };
+    if (l != k)
+        add(l, 0);
+    if (parity != 0 && Mirror(l) != l)
+        add(Mirror(l), parity);
+    // The middle wire of an odd row: the orders of the other parity vanish
+    // (see Folded).
+    if (parity != 0 && Mirror(l) == l)
+        for (int nn = 0; nn < size; ++nn)
+            if (((nn % 2) ? parity : -parity) < 0)
+                out.col(nn).setZero();
+    for (int nn = 0; nn < size; ++nn)
+        for (int m = 0; m < size; ++m)
+            out(m, nn) *= weight * (m + 1);
+    if (l == k)
+        for (int m = 0; m < size; ++m)
+            out(m, m) += weight * (m + 1);
+}
+
+Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs,
+                                          const std::vector<double> &wireWeights) const
+{
+    // The weighted system W(I + T')·b = W·rhs of the wires solved (T' the
+    // coupling cut to each pair's orders, folded by parity when not 0), its
+    // unknowns split into each wire's K lowest orders (L) and the rest (H).
+    // Pairs of wires further apart than next to each other couple through
+    // orders ≤ K only, so H couples with the neighbours alone: A_HH is
+    // block tridiagonal and is eliminated wire by wire (block LU), leaving
+    // the dense Schur complement S = A_LL − A_LH·A_HH⁻¹·A_HL of the low
+    // orders for a Cholesky factorisation. Empty when the orders do not
+    // split so (then the caller solves the whole system).
+    const int h = static_cast<int>(wireWeights.size()), M = m_orders;
+    if (h < 2)
+        return Eigen::MatrixXd();
+    // K: the orders of the pairs further apart than neighbours.
+    int K = 1;
+    for (int k = 0; k < h; ++k)
+        for (int l = 0; l < h; ++l)
+            if (std::abs(k - l) >= 2)
+                K = std::max(K, FoldedOrders(k, l, parity));
+    if (K >= M)
+        return Eigen::MatrixXd();
+    const int P = M - K;
+    const auto weight = [&](int k) { return wireWeights[static_cast<size_t>(k)]; };
+    std::vector<Eigen::MatrixXd> near(static_cast<size_t>(h) * 3);  // (k, k − 1), (k, k), (k, k + 1)
+    const auto nearBlock = [&](int k, int l) -> const Eigen::MatrixXd & {
+        return near[static_cast<size_t>(k) * 3 + static_cast<size_t>(l - k + 1)];
+    };
+    const Eigen::Index cols = rhs.cols(), lows = static_cast<Eigen::Index>(h) * K;
+    // A_LL, the right sides r_L and r_H, and Y = A_HL.
+    Eigen::MatrixXd all(lows, lows), y = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(h) * P, lows);
+    Eigen::MatrixXd rLow(lows, cols), rHigh(static_cast<Eigen::Index>(h) * P, cols);
+    for (int k = 0; k < h; ++k) {
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l) {
+            Eigen::MatrixXd &block = near[static_cast<size_t>(k) * 3 + static_cast<size_t>(l - k + 1)];
+            block.resize(M, M);
+            WeightedBlock(k, l, parity, weight(k), block);
+        }
+        for (int l = 0; l < h; ++l) {
+            auto to = all.block(static_cast<Eigen::Index>(k) * K, static_cast<Eigen::Index>(l) * K, K, K);
+            if (std::abs(k - l) <= 1)
+                to = nearBlock(k, l).topLeftCorner(K, K);
+            else
+                WeightedBlock(k, l, parity, weight(k), to);
+        }
+        for (int m = 0; m < M; ++m) {
+            const Eigen::Index row = static_cast<Eigen::Index>(k) * M + m;
+            if (m < K)
+                rLow.row(static_cast<Eigen::Index>(k) * K + m) = weight(k) * (m + 1) * rhs.row(row);
+            else
+                rHigh.row(static_cast<Eigen::Index>(k) * P + m - K) = weight(k) * (m + 1) * rhs.row(row);
+        }
+    }
+    for (int k = 0; k < h; ++k)
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
+            y.block(static_cast<Eigen::Index>(k) * P, static_cast<Eigen::Index>(l) * K, P, K) =
+                nearBlock(k, l).bottomLeftCorner(P, K);
+    // A_HH⁻¹ by blocks (block tridiagonal): D'_k = D_k − L_k·D'_(k−1)⁻¹·U_(k−1),
+    // kept as D'_k⁻¹, L_(k+1)·D'_k⁻¹ and D'_k⁻¹·U_k for the sweeps.
+    const auto hh = [&](int k, int l) { return nearBlock(k, l).bottomRightCorner(P, P); };
+    std::vector<Eigen::MatrixXd> inverse(static_cast<size_t>(h)), down(static_cast<size_t>(h)),
+        up(static_cast<size_t>(h));
+    Eigen::MatrixXd d = hh(0, 0);
+    for (int k = 0; k < h; ++k) {
+        const Eigen::PartialPivLU<Eigen::MatrixXd> lu(d);
+        inverse[static_cast<size_t>(k)] = lu.inverse();
+        if (k + 1 == h)
+            break;
+        up[static_cast<size_t>(k)] = lu.solve(hh(k, k + 1));
+        down[static_cast<size_t>(k)] = hh(k + 1, k) * inverse[static_cast<size_t>(k)];
+        d = hh(k + 1, k + 1) - hh(k + 1, k) * up[static_cast<size_t>(k)];
+    }
+    const auto solveHigh = [&](Eigen::MatrixXd &x) {
+        for (int k = 0; k + 1 < h; ++k)
+            x.middleRows(static_cast<Eigen::Index>(k + 1) * P, P).noalias() -=
+                down[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k) * P, P);
+        for (int k = h - 1; k >= 0; --k) {
+            Eigen::MatrixXd xk = inverse[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k) * P, P);
+            if (k + 1 < h)
+                xk.noalias() -= up[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k + 1) * P, P);
+            x.middleRows(static_cast<Eigen::Index>(k) * P, P) = xk;
+        }
+    };
+    solveHigh(y);
+    // S = A_LL − A_LH·A_HH⁻¹·A_HL and r_L − A_LH·A_HH⁻¹·r_H, A_LH from the
+    // neighbours alone.
+    Eigen::MatrixXd zHigh = rHigh;
+    solveHigh(zHigh);
+    for (int k = 0; k < h; ++k)
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l) {
+            const auto lowHigh = nearBlock(k, l).topRightCorner(K, P);
+            all.middleRows(static_cast<Eigen::Index>(k) * K, K).noalias() -=
+                lowHigh * y.middleRows(static_cast<Eigen::Index>(l) * P, P);
+            rLow.middleRows(static_cast<Eigen::Index>(k) * K, K).noalias() -=
+                lowHigh * zHigh.middleRows(static_cast<Eigen::Index>(l) * P, P);
+        }
+    Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(all);
+    if (llt.info() != Eigen::Success)
+        return Eigen::MatrixXd();
+    const Eigen::MatrixXd low = llt.solve(rLow);
+    // The high orders: A_HH·b_H = r_H − A_HL·b_L.
+    for (int k = 0; k < h; ++k)
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
+            rHigh.middleRows(static_cast<Eigen::Index>(k) * P, P).noalias() -=
+                nearBlock(k, l).bottomLeftCorner(P, K) * low.middleRows(static_cast<Eigen::Index>(l) * K, K);
+    solveHigh(rHigh);
+    Eigen::MatrixXd b(static_cast<Eigen::Index>(h) * M, cols);
+    for (int k = 0; k < h; ++k) {
+        b.middleRows(static_cast<Eigen::Index>(k) * M, K) = low.middleRows(static_cast<Eigen::Index>(k) * K, K);
+        b.middleRows(static_cast<Eigen::Index>(k) * M + K, P) = rHigh.middleRows(static_cast<Eigen::Index>(k) * P, P);
+    }
+    return b;
+}
+
 std::vector<double> RowModel::PotentialCorrection() const
 {
     const int n = static_cast<int>(m_row.positions.size());
@@ -455,8 +704,12 @@ std::vector<double> RowModel::PotentialCorrection() const
     const int sources = m_symmetric ? (n + 1) / 2 : n;
     Eigen::MatrixXd b(size, sources);
     if (!m_symmetric) {
-        Eigen::MatrixXd t = Full();
-        b = SolvePerfect(t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        b = PerfectByOrders(0, -m_g, std::vector<double>(static_cast<size_t>(n), 1.0));
+        Eigen::MatrixXd t;
+        if (b.size() == 0) {
+            t = Full();
+            b = SolvePerfect(t, -m_g, M, std::vector<double>(static_cast<size_t>(n), 1.0));
+        }
         if (b.size() == 0) {
             t = Full();
             t.diagonal().array() += 1;
@@ -473,8 +726,12 @@ std::vector<double> RowModel::PotentialCorrection() const
             Eigen::MatrixXd rhs(rows, half);
             for (int c = 0; c < half; ++c)
                 rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
-            Eigen::MatrixXd t = Folded(parity);
-            Eigen::MatrixXd x = SolvePerfect(t, rhs, M, weights);
+            Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights);
+            Eigen::MatrixXd t;
+            if (x.size() == 0) {
+                t = Folded(parity);
+                x = SolvePerfect(t, rhs, M, weights);
+            }
             if (x.size() == 0) {
                 t = Folded(parity);
                 t.diagonal().array() += 1;

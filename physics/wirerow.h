@@ -75,9 +75,15 @@ class RowModel {
 public:
     static constexpr double kOrderTolerance = 1e-5;
     static constexpr int kMaxOrders = 400;
+    // Two wires exchange their fields through the orders their own distance
+    // needs to this tolerance (CouplingOrders), the nearest pairs through
+    // all: the cut changes the figures by under 1e-7 of them at 1.001
+    // diameters, 1e-10 from 1.1 diameters on (a test states it).
+    static constexpr double kCouplingTolerance = 1e-8;
 
     // Throws std::invalid_argument when two wires touch or overlap.
-    explicit RowModel(const WireRow &row);
+    // couplingTolerance 0: every pair couples through all the orders.
+    explicit RowModel(const WireRow &row, double couplingTolerance = kCouplingTolerance);
     std::vector<double> ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                          double resistivity) const;
     // The same solution, and what it changes in the row's impedance: the sum
@@ -125,15 +131,35 @@ private:
     // The coupling of the first half's wires with a symmetric (parity +1) or
     // antisymmetric (−1) multipole pattern: T folded onto the first half.
     Eigen::MatrixXd Folded(int parity) const;
-    // Solves b = R∘(t·b + gc); wireWeights as for the charges' system (2 for
-    // a wire standing for itself and its mirror, 1 otherwise).
-    Eigen::MatrixXcd Multipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                const std::vector<std::complex<double>> &reflection,
-                                const std::vector<double> &wireWeights) const;
+    // Solves b = R∘(T·b + g) for all wires (symmetric: g and b follow the
+    // mirror, b_(n−1−k,m) = (−1)^m·b_(k,m)); *field gets T·b + g on the
+    // wires solved (the first half when symmetric).
+    Eigen::VectorXcd Multipoles(const Eigen::VectorXd &g, const std::vector<std::complex<double>> &reflection,
+                                bool symmetric, Eigen::VectorXcd *field) const;
+    // The same for several right-hand sides gc (columns) with the coupling t
+    // given whole (Full, Folded or their negatives, for the sine series);
+    // wireWeights: 2 for a wire standing for itself and its mirror, 1
+    // otherwise. Block Gauss–Seidel with an LU when it does not converge.
+    Eigen::MatrixXcd DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                     const std::vector<std::complex<double>> &reflection,
+                                     const std::vector<double> &wireWeights) const;
+    // The orders through which two wires D apart exchange their fields: as
+    // OrdersFor, to the tolerance given (not positive: kMaxOrders).
+    static int CouplingOrders(double radius, double distance, double tolerance);
     int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
     // T's block of wire k's orders against wire l's (k ≠ l).
     const Eigen::MatrixXd &Block(int k, int l) const;
     Eigen::MatrixXd Full() const;
+    // Wire k of the wires solved against wire l in the perfect conductors'
+    // weighted system w·m·(δ_kl + T'_kl), T' cut to the pair's orders and
+    // folded by parity (0: not folded), its first out.rows() orders, into
+    // out; and the orders it couples.
+    void WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref<Eigen::MatrixXd> out) const;
+    int FoldedOrders(int k, int l, int parity) const;
+    // Solves (I + T')·b = rhs for perfect conductors through the split of
+    // the orders (see wirerow.cpp); empty when the row does not split.
+    Eigen::MatrixXd PerfectByOrders(int parity, const Eigen::MatrixXd &rhs,
+                                    const std::vector<double> &wireWeights) const;
 
     WireRow m_row;
     int m_orders = 1;
@@ -142,6 +168,7 @@ private:
     // repeats its distances: 2n − 2 blocks, not n²).
     std::vector<Eigen::MatrixXd> m_blocks;
     std::vector<int> m_blockOf;  // k·n + l → index in m_blocks
+    std::vector<int> m_blockOrders;  // the orders each block couples (CouplingOrders)
     Eigen::MatrixXd m_g;
 };
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace quadrix::physics {
@@ -124,6 +126,43 @@ TEST_P(TwoWireLineTest, InductanceReachesTheHighFrequencyLimit)
     const double line = kMu0 / kPi * std::acosh(ratio);
     EXPECT_NEAR(change / line, expected / line, GetParam().proximityTolerance) << change << " " << expected;
 }
+
+// The same line below the limit, with the skin depth well under the gap:
+// each surface is then a surface impedance Zs = (1 + j)·Rs, Rs = ρ/δ
+// (M. A. Leontovich's boundary condition), and the line's impedance per
+// metre is jω(μ0/π)·acosh(s/d) + (1 + j)·(Rs/πr)·(s/d)/√((s/d)² − 1)
+// (Ramo, Whinnery, Van Duzer, ch. 5: the same resistance as above, the
+// reactance of the field inside the metal equal to it). The row's change
+// against filaments with the isolated skin effect must be that minus the
+// filaments' line and the two isolated wires: how the redistribution grows
+// with the frequency, not only its limit. A spacing, r/δ, and the largest
+// difference of the reactance, in parts of the line's reactance (it falls
+// as (δ/gap)²).
+struct SurfaceImpedanceCase {
+    double ratio, x, tolerance;
+};
+
+class SurfaceImpedanceTest : public ::testing::TestWithParam<SurfaceImpedanceCase> {};
+
+TEST_P(SurfaceImpedanceTest, RedistributionFollowsTheSurfaceImpedanceLine)
+{
+    const double ratio = GetParam().ratio, r = 0.0005, D = ratio * 2 * r;
+    const double f = FrequencyFor(r, GetParam().x), omega = 2 * kPi * f;
+    const double rs = kRho / SkinDepthM(f, kRho);
+    const RowModel model(WireRow{{0, D}, r});
+    const double change = model.Proximity({1, -1}, f, kRho).impedanceChangePerM.imag();
+    const double line = omega * kMu0 / kPi * std::acosh(ratio);
+    const double expected = line - omega * kMu0 / kPi * std::log(D / r) +
+                            rs / (kPi * r) * ratio / std::sqrt(ratio * ratio - 1) -
+                            2 * InternalImpedancePerM(r, f, kRho).imag();
+    EXPECT_NEAR(change / line, expected / line, GetParam().tolerance) << change << " " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, SurfaceImpedanceTest,
+                         ::testing::Values(SurfaceImpedanceCase{1.01, 1000, 5e-5},
+                                           SurfaceImpedanceCase{1.1, 100, 5e-5},
+                                           SurfaceImpedanceCase{1.5, 30, 2e-5},
+                                           SurfaceImpedanceCase{3.0, 10, 2e-4}));
 
 TEST(RowOrders, GrowAsTheGapClosesUpToTheBound)
 {
@@ -262,6 +301,56 @@ TEST_P(RowImpedanceTest, InductanceChangeFollowsTheFrequency)
 INSTANTIATE_TEST_SUITE_P(Rows, RowImpedanceTest,
                          ::testing::Values(RowCase{2, 1.1, 3}, RowCase{7, 1.5, 1}, RowCase{8, 1.1, 10},
                                            RowCase{5, 3.0, 30}));
+
+} // namespace
+} // namespace quadrix::physics
+
+namespace quadrix::physics {
+namespace {
+
+// Far wires exchange their fields through fewer orders than near ones
+// (RowModel::kCouplingTolerance). What the cut costs, against the row
+// whose every pair couples through all the orders, for an odd row (its
+// middle wire is its own mirror; 400 orders at 1.001 diameters make the
+// whole solve slow there, so fewer wires) at each spacing: the charge
+// problem's correction, and the proximity factors and the inductance
+// change at r/δ = 16 (the largest relative difference of any of them).
+struct CutCase {
+    int wires;
+    double diameters, tolerance;
+    bool uneven = false;  // every third gap half as wide again: no mirror, the whole row solved
+};
+
+class CouplingCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CouplingCutTest, FarWiresCutToTheirOrdersChangeLittle)
+{
+    const double r = 0.0005, f = FrequencyFor(r, 16);
+    WireRow row = Row(RowCase{GetParam().wires, GetParam().diameters, 0}, r);
+    if (GetParam().uneven)
+        for (size_t k = 1; k < row.positions.size(); ++k)
+            row.positions[k] = row.positions[k - 1] + GetParam().diameters * 2 * r * (k % 3 ? 1.0 : 1.5);
+    const RowModel cut(row), whole(row, 0);
+    const std::vector<double> ones(row.positions.size(), 1.0);
+    double worst = 0;
+    const auto compare = [&](const std::vector<double> &a, const std::vector<double> &b) {
+        double largest = 0;
+        for (double v : b)
+            largest = std::max(largest, std::fabs(v));
+        for (size_t i = 0; i < a.size(); ++i)
+            worst = std::max(worst, std::fabs(a[i] - b[i]) / largest);
+    };
+    compare(cut.PotentialCorrection(), whole.PotentialCorrection());
+    const RowModel::Solution sc = cut.Proximity(ones, f, kRho), sw = whole.Proximity(ones, f, kRho);
+    compare(sc.factors, sw.factors);
+    compare({sc.impedanceChangePerM.imag()}, {sw.impedanceChangePerM.imag()});
+    EXPECT_LT(worst, GetParam().tolerance) << GetParam().diameters << " diameters";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, CouplingCutTest,
+                         ::testing::Values(CutCase{7, 1.001, 1e-7}, CutCase{31, 1.1, 1e-10},
+                                           CutCase{31, 1.5, 1e-10}, CutCase{31, 3.0, 1e-10},
+                                           CutCase{30, 1.1, 1e-10, true}));
 
 } // namespace
 } // namespace quadrix::physics
