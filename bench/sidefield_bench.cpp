@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sidefield_bench: what the other sides' field costs the refined model. For
-// loops of 100 cm, 1 mm wire, 7 to 100 turns at 1.5 and 3 diameters: the
+// loops of 100 cm, 1 mm wire, 7 to 100 turns at 1.1, 1.5 and 3 diameters: the
 // model's build, the loss at the two ends of a tuning range (300 kHz and
 // 2 MHz) with the rest of the loop's field (the side's field set up in the
 // build, its solution at each end), and the same ends with the isolated row
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     const double wire = 0.001, rho = 1.7241e-8;
     double sink = 0;
     for (int turns : {7, 30, 60, 100})
-        for (double diameters : {1.5, 3.0}) {
+        for (double diameters : {1.1, 1.5, 3.0}) {
             const LoopGeometry loop{turns, 1.0, diameters * wire, wire};
             std::vector<double> build, field, ends, isolated;
             for (int i = 0; i < runs; ++i) {

@@ -386,6 +386,60 @@ Eigen::MatrixXcd RowModel::DenseMultipoles(const Eigen::MatrixXd &t, const Eigen
     return A.partialPivLu().solve(rhs);
 }
 
+bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &reflection, double sign, int parity,
+                          Eigen::MatrixXcd *surface) const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
+    const int solved = parity ? (n + 1) / 2 : n;
+    const Eigen::Index cols = g.cols(), size = static_cast<Eigen::Index>(n) * M;
+    // x = [Re b, Im b]: real products with the real blocks.
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols), e(M, 2 * cols);
+    const auto fieldAt = [&](int k) {
+        e.leftCols(cols) = g.middleRows(static_cast<Eigen::Index>(k) * M, M);
+        e.rightCols(cols).setZero();
+        for (int l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const int id = m_blockOf[static_cast<size_t>(k) * n + l];
+            const int orders = m_blockOrders[static_cast<size_t>(id)];
+            e.topRows(orders).noalias() += sign * m_blocks[static_cast<size_t>(id)].topLeftCorner(orders, orders) *
+                                           x.middleRows(static_cast<Eigen::Index>(l) * M, orders);
+        }
+    };
+    double previous = HUGE_VAL;
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        double change = 0, scale = 0;
+        for (int k = 0; k < solved; ++k) {
+            fieldAt(k);
+            const Eigen::Index at = static_cast<Eigen::Index>(k) * M, mirror = static_cast<Eigen::Index>(Mirror(k)) * M;
+            for (int m = 0; m < M; ++m) {
+                for (Eigen::Index c = 0; c < cols; ++c) {
+                    const cd next = reflection[static_cast<size_t>(m)] * cd(e(m, c), e(m, cols + c));
+                    change = std::max(change, std::abs(next - cd(x(at + m, c), x(at + m, cols + c))));
+                    scale = std::max(scale, std::abs(next));
+                    x(at + m, c) = next.real();
+                    x(at + m, cols + c) = next.imag();
+                }
+                if (parity && mirror != at)
+                    x.row(mirror + m) = (parity * ((m % 2) ? 1.0 : -1.0)) * x.row(at + m);  // parity·(−1)^order
+            }
+        }
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
+            surface->resize(static_cast<Eigen::Index>(solved) * M, cols);
+            for (int k = 0; k < solved; ++k) {
+                fieldAt(k);
+                const Eigen::Index at = static_cast<Eigen::Index>(k) * M;
+                surface->middleRows(at, M).real() = x.block(at, 0, M, cols) + e.leftCols(cols);
+                surface->middleRows(at, M).imag() = x.block(at, cols, M, cols) + e.rightCols(cols);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<double> &currents,
                                                             const std::vector<AppliedField> &fields,
                                                             double frequencyHz, double resistivity) const
@@ -429,8 +483,8 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
     // symmetric row: the cosine one like the currents (parity +1), the sine
     // one with an even field along as parity −1 (the mirror's sin nθ is
     // (−1)^(n+1) times the wire's).
-    const Eigen::MatrixXd tc = symmetric ? Folded(1) : Full();
-    const Eigen::Index rows = tc.rows(), solved = rows / M, columns = static_cast<Eigen::Index>(cols);
+    const Eigen::Index solved = symmetric ? static_cast<Eigen::Index>((n + 1) / 2) : static_cast<Eigen::Index>(n);
+    const Eigen::Index rows = solved * M, columns = static_cast<Eigen::Index>(cols);
     std::vector<double> weights(static_cast<size_t>(solved), symmetric ? 2.0 : 1.0);
     if (symmetric && n % 2)
         weights.back() = 1;
@@ -456,7 +510,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
     // the solution a sum of theirs, so that the cost grows with the fields'
     // rank, not their number. Loss of order m per metre
     // (ωμ0/8π)·|b + e|²·Im β_m, as in Proximity.
-    const auto addLoss = [&](const Eigen::MatrixXd &t, const Eigen::VectorXd *own, const Eigen::MatrixXd &applied) {
+    const auto addLoss = [&](double sign, int parity, const Eigen::VectorXd *own, const Eigen::MatrixXd &applied) {
         const Eigen::JacobiSVD<Eigen::MatrixXd> svd(applied, Eigen::ComputeThinU | Eigen::ComputeThinV);
         const Eigen::VectorXd &sigma = svd.singularValues();
         Eigen::Index rank = 0;
@@ -469,8 +523,15 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         for (Eigen::Index j = 0; j < rank; ++j)
             for (Eigen::Index k = 0; k < solved; ++k)
                 g(k * M, first + j) += svd.matrixU()(k, j) * sigma(j);
-        const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
-        const Eigen::MatrixXcd a = b + t * b + g.cast<cd>();  // b + e on the surface, for each part
+        // Many orders (close turns): the cut blocks, far cheaper than the
+        // whole matrix; few: the whole matrix's large products beat the
+        // many small blocks' (100 turns: 1.1 diameters 26 orders, 1.5 12).
+        Eigen::MatrixXcd a;  // b + e on the surface, for each part
+        if (M <= 16 || !CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
+            const Eigen::MatrixXd t = sign * (symmetric ? Folded(parity) : Full());
+            const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
+            a = b + t * b + g.cast<cd>();
+        }
         // The surface coefficients of each field: the currents' part plus
         // the singular parts in V's proportions.
         Eigen::MatrixXcd mix = Eigen::MatrixXcd::Zero(first + rank, columns);
@@ -493,9 +554,9 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
             }
     };
     const Eigen::VectorXd own = (m_g * sources).head(rows);
-    addLoss(tc, &own, across);
+    addLoss(1, 1, &own, across);
     if (alongAny)
-        addLoss(symmetric ? Eigen::MatrixXd(-Folded(-1)) : Eigen::MatrixXd(-Full()), nullptr, along);
+        addLoss(-1, -1, nullptr, along);
     // The axial field: H = H0·I0(γρ)/I0(γr) inside, a loss per metre of
     // ½|H0|²·2πr·Re Z_s = πρ|H0|²·Re(γr·I1/I0).
     const double axial = kPi * resistivity * (z * BesselIRatio(1, z)).real() / (kMu0 * kMu0);

@@ -143,6 +143,13 @@ private:
     Eigen::MatrixXcd DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
                                      const std::vector<std::complex<double>> &reflection,
                                      const std::vector<double> &wireWeights) const;
+    // The surface coefficients b + e (the first `solved` wires' orders, one
+    // column for each column of g) of b = R∘(sign·T·b + g) through the cut
+    // blocks, wire by wire, for several right-hand sides; parity 0 for the
+    // whole row, ±1 folded onto its first half with the mirror's order m
+    // parity·(−1)^m times the wire's. False when the sweeps do not converge.
+    bool CutSurface(const Eigen::MatrixXd &g, const std::vector<std::complex<double>> &reflection, double sign,
+                    int parity, Eigen::MatrixXcd *surface) const;
     // The orders through which two wires D apart exchange their fields: as
     // OrdersFor, to the tolerance given (not positive: kMaxOrders).
     static int CouplingOrders(double radius, double distance, double tolerance);
