@@ -22,7 +22,8 @@
 
 using namespace quadrix::physics;
 
-namespace {
+namespace
+{
 
 double ThreadCpuMs()
 {

@@ -16,9 +16,11 @@
 #include <cmath>
 #include <utility>
 
-namespace quadrix::physics {
+namespace quadrix::physics
+{
 
-namespace {
+namespace
+{
 
 // Gauss–Legendre on [−1, 1]: nodes and weights, by Newton's method on P_n.
 std::vector<std::pair<double, double>> GaussLegendre(int n)

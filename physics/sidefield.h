@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace quadrix::physics {
+namespace quadrix::physics
+{
 
 // A point along the side with its share of the side's length (the shares of
 // all points sum to 1) and the field there at each wire of the row.

@@ -421,7 +421,7 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
                     x(at + m, cols + c) = next.imag();
                 }
                 if (parity && mirror != at)
-                    x.row(mirror + m) = (parity * ((m % 2) ? 1.0 : -1.0)) * x.row(at + m);  // parity·(−1)^order
+                    x.row(mirror + m) = (parity * ((m % 2) ? 1.0 : -1.0)) * x.row(at + m); // parity·(−1)^order
             }
         }
         const double rate = std::min(change / previous, 0.999);
@@ -441,8 +441,8 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
 }
 
 std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<double> &currents,
-                                                            const std::vector<AppliedField> &fields,
-                                                            double frequencyHz, double resistivity) const
+                                                            const std::vector<AppliedField> &fields, double frequencyHz,
+                                                            double resistivity) const
 {
     const size_t n = m_row.positions.size();
     if (currents.size() != n)
@@ -516,7 +516,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         Eigen::Index rank = 0;
         while (rank < sigma.size() && sigma(rank) > 1e-2 * sigma(0))
             ++rank;
-        const Eigen::Index first = own ? 1 : 0;  // the currents' part, when there is one
+        const Eigen::Index first = own ? 1 : 0; // the currents' part, when there is one
         Eigen::MatrixXd g = Eigen::MatrixXd::Zero(rows, first + rank);
         if (own)
             g.col(0) = *own;
@@ -526,7 +526,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         // Many orders (close turns): the cut blocks, far cheaper than the
         // whole matrix; few: the whole matrix's large products beat the
         // many small blocks' (100 turns: 1.1 diameters 26 orders, 1.5 12).
-        Eigen::MatrixXcd a;  // b + e on the surface, for each part
+        Eigen::MatrixXcd a; // b + e on the surface, for each part
         if (M <= 16 || !CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
             const Eigen::MatrixXd t = sign * (symmetric ? Folded(parity) : Full());
             const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
@@ -568,7 +568,8 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
     return factors;
 }
 
-namespace {
+namespace
+{
 
 // Solves (I + T)·b = rhs for perfect conductors. With the rows of wire k,
 // order m weighted by w_k·m the matrix is symmetric (m·C(m+n−1, m) is

@@ -16,12 +16,13 @@
 #include <complex>
 #include <vector>
 
-namespace quadrix::physics::testing {
+namespace quadrix::physics::testing
+{
 
 struct Section {
-    std::vector<std::complex<double>> centres;  // x + iy, metres
-    std::vector<double> currents;                // along z
-    std::vector<double> bx, by;                  // applied field per ampere (T), empty for none
+    std::vector<std::complex<double>> centres; // x + iy, metres
+    std::vector<double> currents;              // along z
+    std::vector<double> bx, by;                // applied field per ampere (T), empty for none
     double radius = 0;
 };
 

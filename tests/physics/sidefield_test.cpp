@@ -17,23 +17,30 @@
 #include <cstdio>
 #include <vector>
 
-namespace quadrix::physics {
-namespace {
+namespace quadrix::physics
+{
+namespace
+{
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kMu0 = 4e-7 * kPi;
 constexpr double kRho = 1.7241e-8;
 
-double FrequencyFor(double radius, double x) { return kRho / (kPi * kMu0) * (x / radius) * (x / radius); }
+double FrequencyFor(double radius, double x)
+{
+    return kRho / (kPi * kMu0) * (x / radius) * (x / radius);
+}
 
 enum class Direction { Along, Across, Axial };
 
 struct UniformCase {
     Direction direction;
-    double x;  // r/δ
+    double x; // r/δ
 };
 
-class UniformFieldTest : public ::testing::TestWithParam<UniformCase> {};
+class UniformFieldTest : public ::testing::TestWithParam<UniformCase>
+{
+};
 
 // One wire in a uniform field B besides its own current: the field's loss
 // per metre, at low frequency π r⁴ σ ω² B²/8 across the wire and half that
@@ -45,8 +52,9 @@ TEST_P(UniformFieldTest, OneWireLosesWhatTheClosedFormsSay)
     const UniformCase c = GetParam();
     const double r = 0.0005, f = FrequencyFor(r, c.x), b = 1e-4;
     RowModel::AppliedField field{{0.0}, {0.0}, {0.0}};
-    (c.direction == Direction::Along ? field.along : c.direction == Direction::Across ? field.across : field.axial)[0] =
-        b;
+    (c.direction == Direction::Along    ? field.along
+     : c.direction == Direction::Across ? field.across
+                                        : field.axial)[0] = b;
     const double extra = RowModel(WireRow{{0.0}, r}).ProximityFactors({1.0}, {field}, f, kRho)[0][0] - 1;
     const double skinLoss = 0.5 * InternalImpedancePerM(r, f, kRho).real();
     const double share = c.direction == Direction::Axial ? 0.5 : 1.0;
@@ -65,33 +73,35 @@ INSTANTIATE_TEST_SUITE_P(Limits, UniformFieldTest,
 // A symmetric row in a symmetric field is solved on its first half (the
 // sine series folded with the other parity, an odd row's middle wire keeping
 // only its odd orders); the same field made a little asymmetric is solved
-// whole, and the two agree.
+// whole, and the two agree: with the whole coupling matrix (1.6 diameters,
+// few orders) and through the row's cut blocks (1.1, many).
 TEST(AppliedField, TheFoldedSolutionAgreesWithTheWholeRows)
 {
     const double r = 0.0005, f = FrequencyFor(r, 8);
-    for (int n : {6, 7}) {
-        WireRow row{{}, r};
-        RowModel::AppliedField field;
-        for (int k = 0; k < n; ++k) {
-            const double x = k - 0.5 * (n - 1);  // from the middle, in spacings
-            row.positions.push_back(k * 1.6 * 2 * r);
-            field.along.push_back(1e-4 * (1 + 0.1 * x * x));
-            field.across.push_back(3e-5 * x);
-            field.axial.push_back(2e-5 * x);
+    for (double spacing : {1.6, 1.1})
+        for (int n : {6, 7}) {
+            WireRow row{{}, r};
+            RowModel::AppliedField field;
+            for (int k = 0; k < n; ++k) {
+                const double x = k - 0.5 * (n - 1); // from the middle, in spacings
+                row.positions.push_back(k * spacing * 2 * r);
+                field.along.push_back(1e-4 * (1 + 0.1 * x * x));
+                field.across.push_back(3e-5 * x);
+                field.axial.push_back(2e-5 * x);
+            }
+            RowModel::AppliedField skewed = field;
+            skewed.along[0] *= 1 + 1e-9;
+            const RowModel model(row);
+            const std::vector<double> ones(static_cast<size_t>(n), 1.0);
+            const std::vector<double> folded = model.ProximityFactors(ones, {field}, f, kRho)[0];
+            const std::vector<double> whole = model.ProximityFactors(ones, {skewed}, f, kRho)[0];
+            const double alone = model.ProximityFactors(ones, f, kRho)[0];
+            for (int k = 0; k < n; ++k) {
+                EXPECT_NEAR(folded[k], whole[k], 1e-7) << "n = " << n << ", wire " << k;
+                EXPECT_EQ(folded[k], folded[n - 1 - k]) << "n = " << n << ", wire " << k; // the mirror's copy
+            }
+            EXPECT_GT(folded[0], alone + 0.01) << n;
         }
-        RowModel::AppliedField skewed = field;
-        skewed.along[0] *= 1 + 1e-9;
-        const RowModel model(row);
-        const std::vector<double> ones(static_cast<size_t>(n), 1.0);
-        const std::vector<double> folded = model.ProximityFactors(ones, {field}, f, kRho)[0];
-        const std::vector<double> whole = model.ProximityFactors(ones, {skewed}, f, kRho)[0];
-        const double alone = model.ProximityFactors(ones, f, kRho)[0];
-        for (int k = 0; k < n; ++k) {
-            EXPECT_NEAR(folded[k], whole[k], 1e-7) << "n = " << n << ", wire " << k;
-            EXPECT_EQ(folded[k], folded[n - 1 - k]) << "n = " << n << ", wire " << k;  // the mirror's copy
-        }
-        EXPECT_GT(folded[0], alone + 0.01) << n;
-    }
 }
 
 double Mean(const std::vector<double> &v)
@@ -104,10 +114,12 @@ double Mean(const std::vector<double> &v)
 
 struct RowsCase {
     int turns;
-    double spacingInDiameters, edgeM, x;  // x = r/δ
+    double spacingInDiameters, edgeM, x; // x = r/δ
 };
 
-class OppositeRowsTest : public ::testing::TestWithParam<RowsCase> {};
+class OppositeRowsTest : public ::testing::TestWithParam<RowsCase>
+{
+};
 
 // The cross-section of two opposite sides of a long winding: rows of N wires
 // e apart carrying opposite currents. The product solves one row with the
@@ -143,7 +155,7 @@ TEST_P(OppositeRowsTest, OneRowInTheOthersFieldAgreesWithBothSolvedTogether)
     const double ours = Mean(model.ProximityFactors(std::vector<double>(c.turns, 1.0), {field}, f, kRho)[0]);
     const double alone = Mean(model.ProximityFactors(std::vector<double>(c.turns, 1.0), f, kRho));
     std::vector<double> finer = SectionFactors(both, f, kRho);
-    finer.resize(static_cast<size_t>(c.turns));  // the other row loses alike
+    finer.resize(static_cast<size_t>(c.turns)); // the other row loses alike
     const double reference = Mean(finer);
     std::printf("opposite rows N %d s/d %.1f e %.3f r/d %.0f: alone %.5f ours %.5f finer %.5f\n", c.turns,
                 c.spacingInDiameters, e, c.x, alone, ours, reference);
@@ -188,7 +200,9 @@ struct DeepCase {
     double edgeM, spacingM, wireM, frequencyHz;
 };
 
-class DeepWindingTest : public ::testing::TestWithParam<DeepCase> {};
+class DeepWindingTest : public ::testing::TestWithParam<DeepCase>
+{
+};
 
 // The whole loop, finer: the field of every side of every turn (filaments
 // by quadrature, not the closed form), on 96 points along half a side
@@ -203,7 +217,7 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
     const LoopModel model(loop);
     const int n = c.turns;
     const double e = c.edgeM, r = c.wireM / 2;
-    const double s = c.spacingM * e / std::hypot(e, c.spacingM / 4);  // across the leaning sides
+    const double s = c.spacingM * e / std::hypot(e, c.spacingM / 4); // across the leaning sides
     WireRow row{{}, r};
     for (int k = 0; k < n; ++k)
         row.positions.push_back(k * s);
@@ -218,7 +232,7 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
     for (int i = 0; i < points; ++i) {
         const double tau = (i + 0.5) / points;
         const double z = 0.5 * e * tau * tau;
-        weights.push_back(2 * tau / points);  // dz/(e/2)
+        weights.push_back(2 * tau / points); // dz/(e/2)
         RowModel::AppliedField field;
         for (int k = 0; k < n; ++k) {
             const Point3 p{k * s, 0, z};
@@ -232,7 +246,7 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
                     if (j == k && side != 2)
                         continue;
                     add(FilamentField(corner(j, side), corner(j, side + 1), p), 1);
-                    if (side == 0) {  // the infinite line the row's solution holds already
+                    if (side == 0) { // the infinite line the row's solution holds already
                         const double dx = (k - j) * s;
                         add(Point3{0, kMu0 / (2 * kPi) / dx, 0}, -1);
                     }
@@ -263,15 +277,13 @@ TEST_P(DeepWindingTest, LossAgreesWithAFinerModelOfTheWholeLoop)
 
 // w/e = 0.1, 0.3, 0.4 and 1.0 at 2.5 diameters on 15 cm; 1.5 and 5
 // diameters; the example; 30 turns at the closest spacing.
-INSTANTIATE_TEST_SUITE_P(Windings, DeepWindingTest,
-                         ::testing::Values(DeepCase{7, 0.15, 0.0025, 0.001, 1e6},
-                                           DeepCase{19, 0.15, 0.0025, 0.001, 1e6},
-                                           DeepCase{25, 0.15, 0.0025, 0.001, 1e6},
-                                           DeepCase{60, 0.15, 0.0025, 0.001, 392.6e3},
-                                           DeepCase{60, 0.15, 0.0025, 0.001, 1981e3},
-                                           DeepCase{40, 0.1, 0.0015, 0.001, 1e6}, DeepCase{10, 0.15, 0.005, 0.001, 1e6},
-                                           DeepCase{7, 0.76, 0.005, 0.0005, 2866.6e3},
-                                           DeepCase{30, 0.1, 0.0011, 0.001, 1e6}));
+INSTANTIATE_TEST_SUITE_P(
+    Windings, DeepWindingTest,
+    ::testing::Values(DeepCase{7, 0.15, 0.0025, 0.001, 1e6}, DeepCase{19, 0.15, 0.0025, 0.001, 1e6},
+                      DeepCase{25, 0.15, 0.0025, 0.001, 1e6}, DeepCase{60, 0.15, 0.0025, 0.001, 392.6e3},
+                      DeepCase{60, 0.15, 0.0025, 0.001, 1981e3}, DeepCase{40, 0.1, 0.0015, 0.001, 1e6},
+                      DeepCase{10, 0.15, 0.005, 0.001, 1e6}, DeepCase{7, 0.76, 0.005, 0.0005, 2866.6e3},
+                      DeepCase{30, 0.1, 0.0011, 0.001, 1e6}));
 
 } // namespace
 } // namespace quadrix::physics
