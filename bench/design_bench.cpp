@@ -13,6 +13,8 @@
 // first <median> evals <n> per_s <median>", times in ms.
 #include "design/search.h"
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,24 +23,7 @@
 #include <vector>
 
 using namespace quadrix::design;
-
-namespace
-{
-
-double ProcessCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
+using namespace quadrix::bench;
 
 int main(int argc, char **argv)
 {

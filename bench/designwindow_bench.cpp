@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,15 +44,10 @@
 #include <vector>
 
 using namespace quadrix;
+using namespace quadrix::bench;
 
 namespace
 {
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
 
 qint64 ThreadCpuNs()
 {

@@ -12,6 +12,8 @@
 // ms> <min ms> <max ms>  <what>".
 #include "physics/refined.h"
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <utility>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <vector>
 
 using namespace quadrix::physics;
+using namespace quadrix::bench;
 
 namespace {
 
@@ -31,13 +34,6 @@ struct Case {
     const char *what;
     RefinedInputs inputs;
 };
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Wall and CPU milliseconds of one ComputeRefined.
 std::pair<double, double> Milliseconds(const RefinedInputs &in, double *sink)

@@ -14,6 +14,8 @@
 #include "physics/sidefield.h"
 #include "physics/wirerow.h"
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,24 +23,7 @@
 #include <vector>
 
 using namespace quadrix::physics;
-
-namespace
-{
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
+using namespace quadrix::bench;
 
 int main(int argc, char **argv)
 {

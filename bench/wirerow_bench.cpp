@@ -12,6 +12,8 @@
 // <min ms> <max ms> orders <orders>".
 #include "physics/wirerow.h"
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,17 +21,7 @@
 #include <vector>
 
 using namespace quadrix::physics;
-
-namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-} // namespace
+using namespace quadrix::bench;
 
 int main(int argc, char **argv)
 {
