@@ -143,9 +143,12 @@ void ChargeSolver::AddRowCorrection(const std::vector<int> &group, const std::ve
     // groups stay apart, each coefficient's corrections in one of them.
     Group merged;
     std::vector<size_t> taken;
+    std::vector<Eigen::Index> position(m_pieces.size(), -1);  // each piece's place in merged
     auto take = [&](Eigen::Index piece) {
-        if (std::find(merged.pieces.begin(), merged.pieces.end(), piece) == merged.pieces.end())
+        if (position[size_t(piece)] < 0) {
+            position[size_t(piece)] = Eigen::Index(merged.pieces.size());
             merged.pieces.push_back(piece);
+        }
     };
     for (int i : group) {
         const int earlier = m_groupOf[size_t(i)];
@@ -159,9 +162,7 @@ void ChargeSolver::AddRowCorrection(const std::vector<int> &group, const std::ve
     for (int i : group)
         take(i);
     const Eigen::Index m = static_cast<Eigen::Index>(merged.pieces.size());
-    auto at = [&](Eigen::Index piece) {
-        return Eigen::Index(std::find(merged.pieces.begin(), merged.pieces.end(), piece) - merged.pieces.begin());
-    };
+    auto at = [&](Eigen::Index piece) { return position[size_t(piece)]; };
     merged.added = Eigen::MatrixXd::Zero(m, m);
     for (size_t t : taken) {
         const Group &g = m_groups[t];
