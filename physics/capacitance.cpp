@@ -12,6 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace quadrix::physics {
 
@@ -31,7 +37,28 @@ double LineIntegral(const Line &q, const Point3 &x, double rho0)
     return std::asinh((q.length - t) / rho) + std::asinh(t / rho);
 }
 
+// Room for n × n floats. Where it spans 2 MiB pages, the kernel is asked
+// for them: the matrix's first touch is then a few faults, not one for each
+// 4 KiB (100 turns: 2500 faults, some 30 ms on a virtual machine).
+float *AllocateSquare(Eigen::Index n)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t bytes = size_t(n) * size_t(n) * sizeof(float);
+    const size_t align = bytes >= kHuge ? kHuge : 64;
+    const size_t rounded = (bytes + align - 1) / align * align;
+    void *p = std::aligned_alloc(align, std::max(rounded, align));
+    if (!p)
+        throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (align == kHuge)
+        madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without it, small pages
+#endif
+    return static_cast<float *>(p);
+}
+
 } // namespace
+
+void ChargeSolver::Free::operator()(float *p) const { std::free(p); }
 
 ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius, const PieceRepeats &repeats)
     : m_pieces(pieces), m_radius(radius)
@@ -202,24 +229,25 @@ bool ChargeSolver::Factor()
     const Eigen::Index n = static_cast<Eigen::Index>(m_pieces.size());
     const Eigen::Index H = m_repeats * m_perRepeat, P = m_perRepeat;
     m_llt32.reset();
-    m_single.resize(n, n);
+    m_single.reset(AllocateSquare(n));
+    Eigen::Map<Eigen::MatrixXf> single(m_single.get(), n, n);
     for (Eigen::Index l = 0; l < m_repeats; ++l)
         for (Eigen::Index k = l; k < m_repeats; ++k)  // block (k, l), k ≥ l: block (0, k − l) transposed
-            m_single.block(k * P, l * P, P, P) = m_blocks[size_t(k - l)].transpose().cast<float>();
+            single.block(k * P, l * P, P, P) = m_blocks[size_t(k - l)].transpose().cast<float>();
     for (Eigen::Index j = 0; j < n; ++j) {
         if (j >= H)
-            m_single.col(j).tail(n - j) = m_rest.col(j - H).tail(n - j).cast<float>();
+            single.col(j).tail(n - j) = m_rest.col(j - H).tail(n - j).cast<float>();
         else
-            m_single.col(j).tail(n - H) = m_rest.row(j).cast<float>().transpose();
+            single.col(j).tail(n - H) = m_rest.row(j).cast<float>().transpose();
     }
     for (const Group &g : m_groups)
         for (size_t b = 0; b < g.pieces.size(); ++b)
             for (size_t a = 0; a < g.pieces.size(); ++a) {
                 const Eigen::Index i = g.pieces[a], j = g.pieces[b];
                 if (i >= j)
-                    m_single(i, j) = float(Coefficient(i, j) + g.added(Eigen::Index(a), Eigen::Index(b)));
+                    single(i, j) = float(Coefficient(i, j) + g.added(Eigen::Index(a), Eigen::Index(b)));
             }
-    m_llt32 = std::make_unique<Eigen::LLT<Eigen::Ref<Eigen::MatrixXf>>>(m_single);
+    m_llt32 = std::make_unique<Eigen::LLT<Eigen::Ref<Eigen::MatrixXf>>>(single);
     m_mode = m_llt32->info() == Eigen::Success ? Mode::Single : Mode::Double;
     if (m_mode == Mode::Double)
         FactorDouble();
@@ -230,7 +258,7 @@ bool ChargeSolver::Factor()
 void ChargeSolver::FactorDouble()
 {
     m_llt32.reset();
-    m_single.resize(0, 0);
+    m_single.reset();
     const Eigen::MatrixXd p = Dense();
     m_llt.compute(p);
     m_mode = m_llt.info() == Eigen::Success ? Mode::Double : Mode::Lu;

@@ -65,7 +65,11 @@ private:
     Eigen::MatrixXd m_rest;
     std::vector<Group> m_groups;
     std::vector<int> m_groupOf;  // each piece's group, or −1
-    Eigen::MatrixXf m_single;    // the single-precision factor, in place
+    // The single-precision matrix, factored where it lies (see Factor).
+    struct Free {
+        void operator()(float *p) const;
+    };
+    std::unique_ptr<float[], Free> m_single;
     std::unique_ptr<Eigen::LLT<Eigen::Ref<Eigen::MatrixXf>>> m_llt32;
     Eigen::LLT<Eigen::MatrixXd> m_llt;
     Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
