@@ -91,13 +91,16 @@ TEST(Charges, NeutralSolutionCarriesNoNetCharge)
     EXPECT_GT(q.front(), 0);
 }
 
-TEST(Charges, RepeatsGiveTheSameCharges)
+class RepeatsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RepeatsTest, GiveTheSameCharges)
 {
-    // Three coaxial square loops, 4 mm apart, at three potentials, and a
-    // wire along the axis beside them: the coefficients computed once per
-    // distance in loops give the charges of the full computation.
+    // Coaxial square loops, 4 mm apart, at falling potentials, and a wire
+    // along the axis beside them: the coefficients computed once per
+    // distance in loops give the charges of the full computation. (48 loops:
+    // 769 pieces, a matrix over 2 MiB.)
     const double a = 0.1, r = 0.0005;
-    const int loops = 3, perSide = 4;
+    const int loops = GetParam(), perSide = 4;
     const Point3 corner[5] = {{0, 0, 0}, {a, 0, 0}, {a, a, 0}, {0, a, 0}, {0, 0, 0}};
     std::vector<Piece> pieces;
     std::vector<double> potentials;
@@ -108,11 +111,11 @@ TEST(Charges, RepeatsGiveTheSameCharges)
                 const Point3 d = corner[side + 1] - corner[side];
                 pieces.push_back({corner[side] + lift + (double(p) / perSide) * d,
                                   corner[side] + lift + (double(p + 1) / perSide) * d, 4 * k + side});
-                potentials.push_back(1.0 - 0.4 * k - 0.01 * p);
+                potentials.push_back(1.0 - 0.8 * k / loops - 0.01 * p);
             }
     pieces.push_back({{-0.01, -0.01, 0}, {-0.01, -0.01, 0.008}, 4 * loops});
     potentials.push_back(0.3);
-    ChargeSolver all(pieces, r), once(pieces, r, {loops, 4 * perSide});
+    ChargeSolver all(pieces, r), once(pieces, r, {size_t(loops), size_t(4 * perSide)});
     std::vector<double> q, q1;
     ASSERT_TRUE(all.SolveNeutral(potentials, &q));
     ASSERT_TRUE(once.SolveNeutral(potentials, &q1));
@@ -142,7 +145,7 @@ TEST(Charges, RepeatsGiveTheSameCharges)
             const int a2 = a == 0 ? 2 : a + 2, b2 = b == 0 ? 2 : b + 2;
             c12[size_t(a2 * 5 + b2)] += c2[size_t(a * 3 + b)];
         }
-    ChargeSolver joined(pieces, r, {loops, 4 * perSide});
+    ChargeSolver joined(pieces, r, {size_t(loops), size_t(4 * perSide)});
     joined.AddRowCorrection(five, c12);
     std::vector<double> c, c1q, cj;
     ASSERT_TRUE(all.SolveNeutral(potentials, &c));
@@ -156,6 +159,8 @@ TEST(Charges, RepeatsGiveTheSameCharges)
     }
     EXPECT_GT(moved, 1e-3 * scale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Charges, RepeatsTest, ::testing::Values(3, 48));
 
 } // namespace
 } // namespace quadrix::physics
