@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -37,28 +37,30 @@ double LineIntegral(const Line &q, const Point3 &x, double rho0)
     return std::asinh((q.length - t) / rho) + std::asinh(t / rho);
 }
 
-// Room for n × n floats. Where it spans 2 MiB pages, the kernel is asked
-// for them: the matrix's first touch is then a few faults, not one for each
-// 4 KiB (100 turns: 2500 faults, some 30 ms on a virtual machine).
-float *AllocateSquare(Eigen::Index n)
+// Room for n × n floats, and its alignment. Where it spans 2 MiB pages, the
+// kernel is asked for them: the matrix's first touch is then a few faults,
+// not one for each 4 KiB (100 turns: 2500 faults, some 30 ms on a virtual
+// machine).
+std::pair<float *, size_t> AllocateSquare(Eigen::Index n)
 {
     constexpr size_t kHuge = size_t(2) << 20;
     const size_t bytes = size_t(n) * size_t(n) * sizeof(float);
     const size_t align = bytes >= kHuge ? kHuge : 64;
-    const size_t rounded = (bytes + align - 1) / align * align;
-    void *p = std::aligned_alloc(align, std::max(rounded, align));
-    if (!p)
-        throw std::bad_alloc();
+    const size_t rounded = std::max((bytes + align - 1) / align * align, align);
+    void *p = ::operator new(rounded, std::align_val_t(align));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (align == kHuge)
         madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without it, small pages
 #endif
-    return static_cast<float *>(p);
+    return {static_cast<float *>(p), align};
 }
 
 } // namespace
 
-void ChargeSolver::Free::operator()(float *p) const { std::free(p); }
+void ChargeSolver::Free::operator()(float *p) const
+{
+    ::operator delete(p, std::align_val_t(alignment));
+}
 
 ChargeSolver::ChargeSolver(const std::vector<Piece> &pieces, double radius, const PieceRepeats &repeats)
     : m_pieces(pieces), m_radius(radius)
@@ -229,7 +231,8 @@ bool ChargeSolver::Factor()
     const Eigen::Index n = static_cast<Eigen::Index>(m_pieces.size());
     const Eigen::Index H = m_repeats * m_perRepeat, P = m_perRepeat;
     m_llt32.reset();
-    m_single.reset(AllocateSquare(n));
+    const std::pair<float *, size_t> room = AllocateSquare(n);
+    m_single = std::unique_ptr<float[], Free>(room.first, Free{room.second});
     Eigen::Map<Eigen::MatrixXf> single(m_single.get(), n, n);
     for (Eigen::Index l = 0; l < m_repeats; ++l)
         for (Eigen::Index k = l; k < m_repeats; ++k)  // block (k, l), k ≥ l: block (0, k − l) transposed

@@ -67,6 +67,7 @@ private:
     std::vector<int> m_groupOf;  // each piece's group, or −1
     // The single-precision matrix, factored where it lies (see Factor).
     struct Free {
+        size_t alignment;
         void operator()(float *p) const;
     };
     std::unique_ptr<float[], Free> m_single;
