@@ -6,6 +6,7 @@
 
 #include "capacitance.h"
 #include "inductance.h"
+#include "sidefield.h"
 #include "wirerow.h"
 
 #include "calc/fields.h"
@@ -220,6 +221,7 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
         row.radius = r;
         m_row = std::make_shared<const RowModel>(row);
         m_rowInductance = std::make_shared<const RowInductanceChange>(m_row, kCopperResistivity);
+        m_sideField = std::make_shared<const std::vector<SidePoint>>(SideField(loop.turns, loop.edgeM, m_rowSpacing));
         const std::vector<double> correction = m_row->PotentialCorrection();
         for (int side = 0; side < 4; ++side)
             for (int p = 0; p < piecesPerSide; ++p) {
@@ -326,20 +328,15 @@ double LoopModel::ProximityFactor(double frequencyHz) const
         return kNaN;
     if (!m_row || !(frequencyHz > 0))
         return 1;
-    const std::vector<double> factors =
-        m_row->ProximityFactors(std::vector<double>(static_cast<size_t>(m_loop.turns), 1.0), frequencyHz,
-                                kCopperResistivity);
-    double sum = 0;
-    for (double f : factors)
-        sum += f;
-    return sum / m_loop.turns;
+    return SideProximityFactor(*m_row, *m_sideField, frequencyHz, kCopperResistivity);
 }
 
 double LoopModel::LossResistanceOhm(double frequencyHz) const
 {
     // Skin effect of the isolated wire (Bessel internal impedance) times the
-    // proximity effect of the other turns of the side (Smith 1972), over the
-    // whole helix; the leads to the capacitor with the skin effect alone.
+    // proximity effect of the other turns of the side (Smith 1972) in the
+    // field of the other sides (sidefield.h), over the whole helix; the
+    // leads to the capacitor with the skin effect alone.
     const double r = m_loop.wireDiameterM / 2;
     const double skin = InternalImpedancePerM(r, frequencyHz, kCopperResistivity).real();
     return (WireLengthM() * ProximityFactor(frequencyHz) + m_leadLength) * skin;

@@ -25,6 +25,7 @@ namespace physics {
 
 class RowModel;
 class RowInductanceChange;
+struct SidePoint;
 
 struct LoopGeometry {
     int turns = 0;              // N ≥ 1
@@ -163,7 +164,9 @@ public:
     double DcResistanceOhm() const;                 // of the helix, the closure excluded
     double LossResistanceOhm(double frequencyHz) const;
     double RadiationResistanceOhm(double frequencyHz) const;
-    // The loss of the helix at f over its skin-effect loss alone (1 at DC).
+    // The loss of the helix at f over its skin-effect loss alone (1 at DC):
+    // each side's turns as a row in the field of the rest of the loop
+    // (sidefield.h).
     double ProximityFactor(double frequencyHz) const;
     // Whether the small-loop radiation resistance holds at f: the current
     // is the same all along the wire only while the whole wire (helix and
@@ -187,6 +190,7 @@ private:
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
     std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
     std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
+    std::shared_ptr<const std::vector<SidePoint>> m_sideField;  // the rest of the loop's field along a side
 };
 
 // The model of a loop, built once and shared by everything that asks for the

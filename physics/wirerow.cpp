@@ -323,7 +323,253 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     return solution;
 }
 
-namespace {
+Eigen::MatrixXcd RowModel::DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                           const std::vector<cd> &reflection,
+                                           const std::vector<double> &wireWeights) const
+{
+    // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
+    // multiple-scattering series, converging fast unless wires nearly
+    // touch); a direct solve of (I − R T) b = R G c when it does not.
+    const int M = m_orders;
+    const Eigen::Index size = t.rows(), wires = size / M, cols = gc.cols();
+    // T is real: X = [Re b, Im b] side by side, one real product. The rows
+    // of T weighted by w = (wire weight)·m are symmetric (see SolvePerfect),
+    // so wire k's rows of T·X are diag(1/w)·(its columns of T)ᵀ·diag(w)·X:
+    // contiguous columns, read once a sweep.
+    Eigen::VectorXd w(size);
+    for (Eigen::Index i = 0; i < size; ++i)
+        w(i) = wireWeights[static_cast<size_t>(i / M)] * double(i % M + 1);
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols);
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index c = 0; c < cols; ++c) {
+            const cd v = reflection[static_cast<size_t>(i % M)] * gc(i, c);
+            x(i, c) = v.real();
+            x(i, cols + c) = v.imag();
+        }
+    Eigen::MatrixXd y = w.asDiagonal() * x;
+    // Stop when the error left, the last change over (1 − rate) for the
+    // sweeps' geometric convergence, is below 1e-13 of the solution.
+    double previous = HUGE_VAL;
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        double change = 0, scale = 0;
+        for (Eigen::Index k = 0; k < wires; ++k) {
+            const Eigen::MatrixXd e = t.middleCols(k * M, M).transpose() * y;
+            for (int m = 0; m < M; ++m) {
+                const Eigen::Index i = k * M + m;
+                for (Eigen::Index c = 0; c < cols; ++c) {
+                    const cd field(e(m, c) / w(i) + gc(i, c), e(m, cols + c) / w(i));
+                    const cd next = reflection[static_cast<size_t>(m)] * field;
+                    change = std::max(change, std::abs(next - cd(x(i, c), x(i, cols + c))));
+                    scale = std::max(scale, std::abs(next));
+                    x(i, c) = next.real();
+                    x(i, cols + c) = next.imag();
+                    y(i, c) = w(i) * next.real();
+                    y(i, cols + c) = w(i) * next.imag();
+                }
+            }
+        }
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
+            Eigen::MatrixXcd b(size, cols);
+            b.real() = x.leftCols(cols);
+            b.imag() = x.rightCols(cols);
+            return b;
+        }
+    }
+    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
+    Eigen::MatrixXcd rhs = gc.cast<cd>();
+    for (Eigen::Index i = 0; i < size; ++i) {
+        A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
+        rhs.row(i) *= reflection[static_cast<size_t>(i % M)];
+    }
+    return A.partialPivLu().solve(rhs);
+}
+
+bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &reflection, double sign, int parity,
+                          Eigen::MatrixXcd *surface) const
+{
+    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
+    const int solved = parity ? (n + 1) / 2 : n;
+    const Eigen::Index cols = g.cols(), size = static_cast<Eigen::Index>(n) * M;
+    // x = [Re b, Im b]: real products with the real blocks.
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols), e(M, 2 * cols);
+    const auto fieldAt = [&](int k) {
+        e.leftCols(cols) = g.middleRows(static_cast<Eigen::Index>(k) * M, M);
+        e.rightCols(cols).setZero();
+        for (int l = 0; l < n; ++l) {
+            if (l == k)
+                continue;
+            const int id = m_blockOf[static_cast<size_t>(k) * n + l];
+            const int orders = m_blockOrders[static_cast<size_t>(id)];
+            e.topRows(orders).noalias() += sign * m_blocks[static_cast<size_t>(id)].topLeftCorner(orders, orders) *
+                                           x.middleRows(static_cast<Eigen::Index>(l) * M, orders);
+        }
+    };
+    double previous = HUGE_VAL;
+    for (int sweep = 0; sweep < 300; ++sweep) {
+        double change = 0, scale = 0;
+        for (int k = 0; k < solved; ++k) {
+            fieldAt(k);
+            const Eigen::Index at = static_cast<Eigen::Index>(k) * M, mirror = static_cast<Eigen::Index>(Mirror(k)) * M;
+            for (int m = 0; m < M; ++m) {
+                for (Eigen::Index c = 0; c < cols; ++c) {
+                    const cd next = reflection[static_cast<size_t>(m)] * cd(e(m, c), e(m, cols + c));
+                    change = std::max(change, std::abs(next - cd(x(at + m, c), x(at + m, cols + c))));
+                    scale = std::max(scale, std::abs(next));
+                    x(at + m, c) = next.real();
+                    x(at + m, cols + c) = next.imag();
+                }
+                if (parity && mirror != at)
+                    x.row(mirror + m) = (parity * ((m % 2) ? 1.0 : -1.0)) * x.row(at + m); // parity·(−1)^order
+            }
+        }
+        const double rate = std::min(change / previous, 0.999);
+        previous = change;
+        if (change / (1 - rate) <= 1e-13 * scale) {
+            surface->resize(static_cast<Eigen::Index>(solved) * M, cols);
+            for (int k = 0; k < solved; ++k) {
+                fieldAt(k);
+                const Eigen::Index at = static_cast<Eigen::Index>(k) * M;
+                surface->middleRows(at, M).real() = x.block(at, 0, M, cols) + e.leftCols(cols);
+                surface->middleRows(at, M).imag() = x.block(at, cols, M, cols) + e.rightCols(cols);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<double> &currents,
+                                                            const std::vector<AppliedField> &fields, double frequencyHz,
+                                                            double resistivity) const
+{
+    const size_t n = m_row.positions.size();
+    if (currents.size() != n)
+        throw std::invalid_argument("one current per wire");
+    for (const AppliedField &a : fields)
+        if (a.along.size() != n || a.across.size() != n || a.axial.size() != n)
+            throw std::invalid_argument("one applied field per wire");
+    const size_t cols = fields.size();
+    std::vector<std::vector<double>> factors(cols, std::vector<double>(n, 1.0));
+    if (!(frequencyHz > 0) || cols == 0)
+        return factors;
+    const int M = m_orders;
+    const double r = m_row.radius;
+    const cd z = cd(1, 1) * (r / SkinDepthM(frequencyHz, resistivity));
+    std::vector<cd> reflection(M), beta(M);
+    for (int m = 1; m <= M; ++m) {
+        const cd ratio = BesselIRatio(m, z);
+        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
+        beta[m - 1] = z / ratio - double(m);
+    }
+    double largest = 0;
+    bool alongAny = false;
+    for (const AppliedField &a : fields)
+        for (size_t k = 0; k < n; ++k) {
+            largest = std::max({largest, std::fabs(a.along[k]), std::fabs(a.across[k])});
+            alongAny = alongAny || a.along[k] != 0;
+        }
+    bool symmetric = m_symmetric;
+    for (size_t k = 0; k < n && symmetric; ++k) {
+        const size_t mk = static_cast<size_t>(Mirror(static_cast<int>(k)));
+        symmetric = currents[k] == currents[mk];
+        for (const AppliedField &a : fields)
+            symmetric = symmetric && std::fabs(a.along[k] - a.along[mk]) <= 1e-12 * largest &&
+                        std::fabs(a.across[k] + a.across[mk]) <= 1e-12 * largest;
+    }
+    // The cosine series (the currents and the field across) with T, the sine
+    // series (the field along) with −T; both folded onto the first half of a
+    // symmetric row: the cosine one like the currents (parity +1), the sine
+    // one with an even field along as parity −1 (the mirror's sin nθ is
+    // (−1)^(n+1) times the wire's).
+    const Eigen::Index solved = symmetric ? static_cast<Eigen::Index>((n + 1) / 2) : static_cast<Eigen::Index>(n);
+    const Eigen::Index rows = solved * M, columns = static_cast<Eigen::Index>(cols);
+    std::vector<double> weights(static_cast<size_t>(solved), symmetric ? 2.0 : 1.0);
+    if (symmetric && n % 2)
+        weights.back() = 1;
+    Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
+    for (size_t k = 0; k < n; ++k)
+        sources(static_cast<Eigen::Index>(k)) = currents[k];
+    // Order-1 coefficients (units of μ0/2π, the series in ρ/r) of a uniform
+    // field: A = (μ0/2π)·e·x/r gives B_y = −(μ0/2π)·e/r; A = (μ0/2π)·s·y/r
+    // gives B_x = (μ0/2π)·s/r.
+    const double unit = 2 * kPi * r / kMu0;
+    Eigen::MatrixXd across(solved, columns), along(solved, columns);
+    for (Eigen::Index c = 0; c < columns; ++c)
+        for (Eigen::Index k = 0; k < solved; ++k) {
+            across(k, c) = -unit * fields[static_cast<size_t>(c)].across[static_cast<size_t>(k)];
+            along(k, c) = unit * fields[static_cast<size_t>(c)].along[static_cast<size_t>(k)];
+        }
+    const double omega = 2 * kPi * frequencyHz;
+    const double rSkin = InternalImpedancePerM(r, frequencyHz, resistivity).real();
+    // The fields of points along a wire differ little: each set of fields is
+    // solved on its singular vectors (those above 1e-2 of the largest; on
+    // the loops checked the factors move by 1e-4 at most against all of
+    // them),
+    // the solution a sum of theirs, so that the cost grows with the fields'
+    // rank, not their number. Loss of order m per metre
+    // (ωμ0/8π)·|b + e|²·Im β_m, as in Proximity.
+    const auto addLoss = [&](double sign, int parity, const Eigen::VectorXd *own, const Eigen::MatrixXd &applied) {
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(applied, Eigen::ComputeThinU | Eigen::ComputeThinV);
+        const Eigen::VectorXd &sigma = svd.singularValues();
+        Eigen::Index rank = 0;
+        while (rank < sigma.size() && sigma(rank) > 1e-2 * sigma(0))
+            ++rank;
+        const Eigen::Index first = own ? 1 : 0; // the currents' part, when there is one
+        Eigen::MatrixXd g = Eigen::MatrixXd::Zero(rows, first + rank);
+        if (own)
+            g.col(0) = *own;
+        for (Eigen::Index j = 0; j < rank; ++j)
+            for (Eigen::Index k = 0; k < solved; ++k)
+                g(k * M, first + j) += svd.matrixU()(k, j) * sigma(j);
+        // Many orders (close turns): the cut blocks, far cheaper than the
+        // whole matrix; few: the whole matrix's large products beat the
+        // many small blocks' (100 turns: 1.1 diameters 26 orders, 1.5 12).
+        Eigen::MatrixXcd a; // b + e on the surface, for each part
+        if (M <= 16 || !CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
+            const Eigen::MatrixXd t = sign * (symmetric ? Folded(parity) : Full());
+            const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
+            a = b + t * b + g.cast<cd>();
+        }
+        // The surface coefficients of each field: the currents' part plus
+        // the singular parts in V's proportions.
+        Eigen::MatrixXcd mix = Eigen::MatrixXcd::Zero(first + rank, columns);
+        if (own)
+            mix.row(0).setOnes();
+        for (Eigen::Index j = 0; j < rank; ++j)
+            mix.row(first + j) = svd.matrixV().col(j).transpose().cast<cd>();
+        const Eigen::MatrixXcd surface = a * mix;
+        for (Eigen::Index c = 0; c < columns; ++c)
+            for (Eigen::Index k = 0; k < solved; ++k) {
+                double extra = 0;
+                for (int m = 0; m < M; ++m)
+                    extra += std::norm(surface(k * M + m, c)) * beta[static_cast<size_t>(m)].imag();
+                const size_t w = static_cast<size_t>(k);
+                const double share = extra * omega * kMu0 / (8 * kPi) / (0.5 * currents[w] * currents[w] * rSkin);
+                std::vector<double> &f = factors[static_cast<size_t>(c)];
+                f[w] += share;
+                if (symmetric && Mirror(static_cast<int>(k)) != static_cast<int>(k))
+                    f[static_cast<size_t>(Mirror(static_cast<int>(k)))] += share;
+            }
+    };
+    const Eigen::VectorXd own = (m_g * sources).head(rows);
+    addLoss(1, 1, &own, across);
+    if (alongAny)
+        addLoss(-1, -1, nullptr, along);
+    // The axial field: H = H0·I0(γρ)/I0(γr) inside, a loss per metre of
+    // ½|H0|²·2πr·Re Z_s = πρ|H0|²·Re(γr·I1/I0).
+    const double axial = kPi * resistivity * (z * BesselIRatio(1, z)).real() / (kMu0 * kMu0);
+    for (size_t c = 0; c < cols; ++c)
+        for (size_t k = 0; k < n; ++k) {
+            const double bz = fields[c].axial[k];
+            factors[c][k] += axial * bz * bz / (0.5 * currents[k] * currents[k] * rSkin);
+        }
+    return factors;
+}
+
+namespace
+{
 
 // Solves (I + T)·b = rhs for perfect conductors. With the rows of wire k,
 // order m weighted by w_k·m the matrix is symmetric (m·C(m+n−1, m) is

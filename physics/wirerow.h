@@ -98,6 +98,28 @@ public:
         std::complex<double> impedanceChangePerM;
     };
     Solution Proximity(const std::vector<double> &currents, double frequencyHz, double resistivity) const;
+    // A uniform field applied to the row from outside (the rest of a loop
+    // the row belongs to), in tesla per ampere of the currents: at each wire
+    // its components along the row's line (x, the positions' way), across it
+    // (y = z × x, z the way a positive current runs) and along the wires (z).
+    struct AppliedField {
+        std::vector<double> along, across, axial;
+    };
+    // The proximity factors, as above, with the currents and each applied
+    // field together (one set of factors for each field: e.g. points along
+    // the wires, each solved as its own cross-section). The field across
+    // adds to the currents' own cosine series (its order-1 term); the field
+    // along excites the sine series, which the wires' currents do not touch
+    // (the centres lie on one line) and which couples through −T; the field
+    // along the wires drives the exact eddy current of a cylinder in an
+    // axial field (its surface impedance (γ/σ)·I1(γr)/I0(γr), Ramo et al.
+    // § 5.12). Each adds its loss to the currents' in the factor. The same
+    // folding as Proximity's when the row, the currents and the fields are
+    // symmetric (the field along the row even, the field across it odd; the
+    // one along the wires needs no solve).
+    std::vector<std::vector<double>> ProximityFactors(const std::vector<double> &currents,
+                                                      const std::vector<AppliedField> &fields, double frequencyHz,
+                                                      double resistivity) const;
     std::vector<double> PotentialCorrection() const;
     int Orders() const { return m_orders; }
     const WireRow &Row() const { return m_row; }
@@ -114,6 +136,20 @@ private:
     // wires solved (the first half when symmetric).
     Eigen::VectorXcd Multipoles(const Eigen::VectorXd &g, const std::vector<std::complex<double>> &reflection,
                                 bool symmetric, Eigen::VectorXcd *field) const;
+    // The same for several right-hand sides gc (columns) with the coupling t
+    // given whole (Full, Folded or their negatives, for the sine series);
+    // wireWeights: 2 for a wire standing for itself and its mirror, 1
+    // otherwise. Block Gauss–Seidel with an LU when it does not converge.
+    Eigen::MatrixXcd DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
+                                     const std::vector<std::complex<double>> &reflection,
+                                     const std::vector<double> &wireWeights) const;
+    // The surface coefficients b + e (the first `solved` wires' orders, one
+    // column for each column of g) of b = R∘(sign·T·b + g) through the cut
+    // blocks, wire by wire, for several right-hand sides; parity 0 for the
+    // whole row, ±1 folded onto its first half with the mirror's order m
+    // parity·(−1)^m times the wire's. False when the sweeps do not converge.
+    bool CutSurface(const Eigen::MatrixXd &g, const std::vector<std::complex<double>> &reflection, double sign,
+                    int parity, Eigen::MatrixXcd *surface) const;
     // The orders through which two wires D apart exchange their fields: as
     // OrdersFor, to the tolerance given (not positive: kMaxOrders).
     static int CouplingOrders(double radius, double distance, double tolerance);
