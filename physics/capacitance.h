@@ -10,6 +10,7 @@
 
 #include <Eigen/Dense>
 
+#include <memory>
 #include <vector>
 
 namespace quadrix::physics {
@@ -37,14 +38,40 @@ public:
 
 private:
     enum class Mode { Single, Double, Lu };
+    // Pieces side by side and the coefficients added among them.
+    struct Group {
+        std::vector<Eigen::Index> pieces;
+        Eigen::MatrixXd added;
+    };
     bool Factor();
     void FactorDouble();
     Eigen::MatrixXd SolveMany(const Eigen::MatrixXd &potentials);
+    // The potential coefficients without the rows' corrections, and with.
+    double Coefficient(Eigen::Index i, Eigen::Index j) const;
+    Eigen::MatrixXd Dense() const;
+    // potentials − P·charges, in double precision.
+    Eigen::VectorXd Residual(const Eigen::VectorXd &potentials, const Eigen::VectorXd &charges) const;
 
     std::vector<Piece> m_pieces;
     double m_radius;
-    Eigen::MatrixXd m_p;  // potential at centre i of a unit charge on piece j
-    Eigen::LLT<Eigen::MatrixXf> m_llt32;
+    // The potential at centre i of a unit charge on piece j, P(i, j), is
+    // never held whole (1600 pieces would take 20 MB): the repeats' pieces
+    // among themselves are the blocks m_blocks[d] (repeat 0 with repeat d);
+    // every coefficient with a piece j past them, P(i, j) = P(j, i), is
+    // m_rest(i, j − first piece past the repeats); the rows' corrections are
+    // added per group.
+    Eigen::Index m_perRepeat = 0, m_repeats = 0;
+    std::vector<Eigen::MatrixXd> m_blocks;
+    Eigen::MatrixXd m_rest;
+    std::vector<Group> m_groups;
+    std::vector<int> m_groupOf;  // each piece's group, or −1
+    // The single-precision matrix, factored where it lies (see Factor).
+    struct Free {
+        size_t alignment;
+        void operator()(float *p) const;
+    };
+    std::unique_ptr<float[], Free> m_single;
+    std::unique_ptr<Eigen::LLT<Eigen::Ref<Eigen::MatrixXf>>> m_llt32;
     Eigen::LLT<Eigen::MatrixXd> m_llt;
     Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
     Mode m_mode = Mode::Single;

@@ -91,13 +91,16 @@ TEST(Charges, NeutralSolutionCarriesNoNetCharge)
     EXPECT_GT(q.front(), 0);
 }
 
-TEST(Charges, RepeatsGiveTheSameCharges)
+class RepeatsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RepeatsTest, GiveTheSameCharges)
 {
-    // Three coaxial square loops, 4 mm apart, at three potentials, and a
-    // wire along the axis beside them: the coefficients computed once per
-    // distance in loops give the charges of the full computation.
+    // Coaxial square loops, 4 mm apart, at falling potentials, and a wire
+    // along the axis beside them: the coefficients computed once per
+    // distance in loops give the charges of the full computation. (48 loops:
+    // 769 pieces, a matrix over 2 MiB.)
     const double a = 0.1, r = 0.0005;
-    const int loops = 3, perSide = 4;
+    const int loops = GetParam(), perSide = 4;
     const Point3 corner[5] = {{0, 0, 0}, {a, 0, 0}, {a, a, 0}, {0, a, 0}, {0, 0, 0}};
     std::vector<Piece> pieces;
     std::vector<double> potentials;
@@ -108,11 +111,11 @@ TEST(Charges, RepeatsGiveTheSameCharges)
                 const Point3 d = corner[side + 1] - corner[side];
                 pieces.push_back({corner[side] + lift + (double(p) / perSide) * d,
                                   corner[side] + lift + (double(p + 1) / perSide) * d, 4 * k + side});
-                potentials.push_back(1.0 - 0.4 * k - 0.01 * p);
+                potentials.push_back(1.0 - 0.8 * k / loops - 0.01 * p);
             }
     pieces.push_back({{-0.01, -0.01, 0}, {-0.01, -0.01, 0.008}, 4 * loops});
     potentials.push_back(0.3);
-    ChargeSolver all(pieces, r), once(pieces, r, {loops, 4 * perSide});
+    ChargeSolver all(pieces, r), once(pieces, r, {size_t(loops), size_t(4 * perSide)});
     std::vector<double> q, q1;
     ASSERT_TRUE(all.SolveNeutral(potentials, &q));
     ASSERT_TRUE(once.SolveNeutral(potentials, &q1));
@@ -121,7 +124,43 @@ TEST(Charges, RepeatsGiveTheSameCharges)
         scale = std::max(scale, std::fabs(x));
     for (size_t i = 0; i < q.size(); ++i)
         EXPECT_NEAR(q1[i], q[i], 1e-10 * scale) << i;
+
+    // Corrections added across the loops (not symmetric, and two of them
+    // sharing pieces, one reaching the axial wire past the repeats) reach
+    // both alike: the solver built once per distance against the one built
+    // whole, and against the corrections left out.
+    const std::vector<int> across{0, 4 * perSide, 8 * perSide}, other{8 * perSide, 1, int(pieces.size()) - 1};
+    const std::vector<double> c1{-0.3, 0.1, 0.02, 0.12, -0.25, 0.1, 0.01, 0.08, -0.3};
+    const std::vector<double> c2{-0.1, 0.03, 0.0, 0.02, -0.2, 0.05, 0.01, 0.04, -0.15};
+    for (ChargeSolver *s : {&all, &once}) {
+        s->AddRowCorrection(across, c1);
+        s->AddRowCorrection(other, c2);
+    }
+    // The same two as one correction over the five pieces they reach.
+    const std::vector<int> five{0, 4 * perSide, 8 * perSide, 1, int(pieces.size()) - 1};
+    std::vector<double> c12(25, 0.0);
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            c12[size_t(a * 5 + b)] += c1[size_t(a * 3 + b)];
+            const int a2 = a == 0 ? 2 : a + 2, b2 = b == 0 ? 2 : b + 2;
+            c12[size_t(a2 * 5 + b2)] += c2[size_t(a * 3 + b)];
+        }
+    ChargeSolver joined(pieces, r, {size_t(loops), size_t(4 * perSide)});
+    joined.AddRowCorrection(five, c12);
+    std::vector<double> c, c1q, cj;
+    ASSERT_TRUE(all.SolveNeutral(potentials, &c));
+    ASSERT_TRUE(once.SolveNeutral(potentials, &c1q));
+    ASSERT_TRUE(joined.SolveNeutral(potentials, &cj));
+    double moved = 0;
+    for (size_t i = 0; i < q.size(); ++i) {
+        EXPECT_NEAR(c1q[i], c[i], 1e-10 * scale) << i;
+        EXPECT_NEAR(cj[i], c[i], 1e-10 * scale) << i;
+        moved = std::max(moved, std::fabs(c[i] - q[i]));
+    }
+    EXPECT_GT(moved, 1e-3 * scale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Charges, RepeatsTest, ::testing::Values(3, 48));
 
 } // namespace
 } // namespace quadrix::physics
