@@ -636,7 +636,7 @@ void RowModel::WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref
 }
 
 Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs,
-                                          const std::vector<double> &wireWeights) const
+                                          const std::vector<double> &wireWeights, Eigen::MatrixXd *schur) const
 {
     // The weighted system W(I + T')·b = W·rhs of the wires solved (T' the
     // coupling cut to each pair's orders, folded by parity when not 0), its
@@ -665,8 +665,9 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
         return near[static_cast<size_t>(k) * 3 + static_cast<size_t>(l - k + 1)];
     };
     const Eigen::Index cols = rhs.cols(), lows = static_cast<Eigen::Index>(h) * K;
-    // A_LL, the right sides r_L and r_H, and Y = A_HL.
-    Eigen::MatrixXd all(lows, lows), y = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(h) * P, lows);
+    // A_LL and the right sides r_L and r_H.
+    Eigen::MatrixXd &all = *schur;
+    all.resize(lows, lows);
     Eigen::MatrixXd rLow(lows, cols), rHigh(static_cast<Eigen::Index>(h) * P, cols);
     for (int k = 0; k < h; ++k) {
         for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l) {
@@ -689,10 +690,6 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
                 rHigh.row(static_cast<Eigen::Index>(k) * P + m - K) = weight(k) * (m + 1) * rhs.row(row);
         }
     }
-    for (int k = 0; k < h; ++k)
-        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
-            y.block(static_cast<Eigen::Index>(k) * P, static_cast<Eigen::Index>(l) * K, P, K) =
-                nearBlock(k, l).bottomLeftCorner(P, K);
     // A_HH⁻¹ by blocks (block tridiagonal): D'_k = D_k − L_k·D'_(k−1)⁻¹·U_(k−1),
     // kept as D'_k⁻¹, L_(k+1)·D'_k⁻¹ and D'_k⁻¹·U_k for the sweeps.
     const auto hh = [&](int k, int l) { return nearBlock(k, l).bottomRightCorner(P, P); };
@@ -708,30 +705,44 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
         down[static_cast<size_t>(k)] = hh(k + 1, k) * inverse[static_cast<size_t>(k)];
         d = hh(k + 1, k + 1) - hh(k + 1, k) * up[static_cast<size_t>(k)];
     }
-    const auto solveHigh = [&](Eigen::MatrixXd &x) {
-        for (int k = 0; k + 1 < h; ++k)
+    // A_HH⁻¹·x for the wires from `first` on, x zero on the wires before it
+    // (which it leaves so).
+    const auto solveHigh = [&](Eigen::MatrixXd &x, int first) {
+        for (int k = first; k + 1 < h; ++k)
             x.middleRows(static_cast<Eigen::Index>(k + 1) * P, P).noalias() -=
                 down[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k) * P, P);
-        for (int k = h - 1; k >= 0; --k) {
+        for (int k = h - 1; k >= first; --k) {
             Eigen::MatrixXd xk = inverse[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k) * P, P);
             if (k + 1 < h)
                 xk.noalias() -= up[static_cast<size_t>(k)] * x.middleRows(static_cast<Eigen::Index>(k + 1) * P, P);
             x.middleRows(static_cast<Eigen::Index>(k) * P, P) = xk;
         }
     };
-    solveHigh(y);
-    // S = A_LL − A_LH·A_HH⁻¹·A_HL and r_L − A_LH·A_HH⁻¹·r_H, A_LH from the
-    // neighbours alone.
+    // S = A_LL − A_LH·A_HH⁻¹·A_HL, A_LH and A_HL from the neighbours alone,
+    // one wire's K columns at a time (Y = A_HH⁻¹·A_HL is dense: whole, it
+    // would be h·P × h·K doubles, 3.4 MB for 100 wires at 1.1 diameters,
+    // touched for the first time on every call), and of those its lower half
+    // only: the Cholesky factor reads no other. A_HL's column of wire l is
+    // zero before wire l − 1, and so is Y's.
+    Eigen::MatrixXd y(static_cast<Eigen::Index>(h) * P, K);
+    for (int l = 0; l < h; ++l) {
+        const int first = std::max(0, l - 1);
+        y.setZero();
+        for (int k = first; k <= std::min(h - 1, l + 1); ++k)
+            y.middleRows(static_cast<Eigen::Index>(k) * P, P) = nearBlock(k, l).bottomLeftCorner(P, K);
+        solveHigh(y, first);
+        for (int k = l; k < h; ++k)
+            for (int j = std::max(0, k - 1); j <= std::min(h - 1, k + 1); ++j)
+                all.block(static_cast<Eigen::Index>(k) * K, static_cast<Eigen::Index>(l) * K, K, K).noalias() -=
+                    nearBlock(k, j).topRightCorner(K, P) * y.middleRows(static_cast<Eigen::Index>(j) * P, P);
+    }
+    // r_L − A_LH·A_HH⁻¹·r_H.
     Eigen::MatrixXd zHigh = rHigh;
-    solveHigh(zHigh);
+    solveHigh(zHigh, 0);
     for (int k = 0; k < h; ++k)
-        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l) {
-            const auto lowHigh = nearBlock(k, l).topRightCorner(K, P);
-            all.middleRows(static_cast<Eigen::Index>(k) * K, K).noalias() -=
-                lowHigh * y.middleRows(static_cast<Eigen::Index>(l) * P, P);
+        for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
             rLow.middleRows(static_cast<Eigen::Index>(k) * K, K).noalias() -=
-                lowHigh * zHigh.middleRows(static_cast<Eigen::Index>(l) * P, P);
-        }
+                nearBlock(k, l).topRightCorner(K, P) * zHigh.middleRows(static_cast<Eigen::Index>(l) * P, P);
     Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(all);
     if (llt.info() != Eigen::Success)
         return Eigen::MatrixXd();
@@ -741,7 +752,7 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
         for (int l = std::max(0, k - 1); l <= std::min(h - 1, k + 1); ++l)
             rHigh.middleRows(static_cast<Eigen::Index>(k) * P, P).noalias() -=
                 nearBlock(k, l).bottomLeftCorner(P, K) * low.middleRows(static_cast<Eigen::Index>(l) * K, K);
-    solveHigh(rHigh);
+    solveHigh(rHigh, 0);
     Eigen::MatrixXd b(static_cast<Eigen::Index>(h) * M, cols);
     for (int k = 0; k < h; ++k) {
         b.middleRows(static_cast<Eigen::Index>(k) * M, K) = low.middleRows(static_cast<Eigen::Index>(k) * K, K);
@@ -766,7 +777,8 @@ std::vector<double> RowModel::PotentialCorrection() const
     const int sources = m_symmetric ? (n + 1) / 2 : n;
     Eigen::MatrixXd b(size, sources);
     if (!m_symmetric) {
-        b = PerfectByOrders(0, -m_g, std::vector<double>(static_cast<size_t>(n), 1.0));
+        Eigen::MatrixXd schur;
+        b = PerfectByOrders(0, -m_g, std::vector<double>(static_cast<size_t>(n), 1.0), &schur);
         Eigen::MatrixXd t;
         if (b.size() == 0) {
             t = Full();
@@ -784,11 +796,12 @@ std::vector<double> RowModel::PotentialCorrection() const
         if (n % 2)
             weights.back() = 1;  // the middle wire is its own mirror
         b.setZero();
+        Eigen::MatrixXd schur;  // one matrix for both parities: its pages are touched once
         for (int parity : {1, -1}) {
             Eigen::MatrixXd rhs(rows, half);
             for (int c = 0; c < half; ++c)
                 rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
-            Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights);
+            Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights, &schur);
             Eigen::MatrixXd t;
             if (x.size() == 0) {
                 t = Folded(parity);
@@ -811,20 +824,21 @@ std::vector<double> RowModel::PotentialCorrection() const
             }
         }
     }
-    // The order-0 term of the other wires' multipoles at wire k's centre.
-    Eigen::MatrixXd centre = Eigen::MatrixXd::Zero(n, size);
-    for (int k = 0; k < n; ++k)
-        for (int l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
+    // The order-0 term of the other wires' multipoles at wire k's centre,
+    // wire l's multipoles at a time (the whole n × n·M matrix of those terms
+    // would be 2 MB for 100 wires, all fresh pages).
+    Eigen::MatrixXd c = Eigen::MatrixXd::Zero(n, sources), centre(n, M);
+    for (int l = 0; l < n; ++l) {
+        for (int k = 0; k < n; ++k) {
             const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
             double qn = 1;
             for (int nn = 1; nn <= M; ++nn) {
                 qn *= q;
-                centre(k, static_cast<Eigen::Index>(l) * M + nn - 1) = qn;
+                centre(k, nn - 1) = l == k ? 0.0 : qn;
             }
         }
-    const Eigen::MatrixXd c = centre * b;
+        c.noalias() += centre * b.middleRows(static_cast<Eigen::Index>(l) * M, M);
+    }
     for (int k = 0; k < n; ++k)
         for (int s = 0; s < sources; ++s) {
             corr[static_cast<size_t>(k) * n + s] = c(k, s);

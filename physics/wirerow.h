@@ -165,8 +165,9 @@ private:
     int FoldedOrders(int k, int l, int parity) const;
     // Solves (I + T')·b = rhs for perfect conductors through the split of
     // the orders (see wirerow.cpp); empty when the row does not split.
-    Eigen::MatrixXd PerfectByOrders(int parity, const Eigen::MatrixXd &rhs,
-                                    const std::vector<double> &wireWeights) const;
+    // *schur: the low orders' matrix, its storage kept for the next call.
+    Eigen::MatrixXd PerfectByOrders(int parity, const Eigen::MatrixXd &rhs, const std::vector<double> &wireWeights,
+                                    Eigen::MatrixXd *schur) const;
 
     WireRow m_row;
     int m_orders = 1;
