@@ -397,13 +397,23 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
     const auto fieldAt = [&](int k) {
         e.leftCols(cols) = g.middleRows(static_cast<Eigen::Index>(k) * M, M);
         e.rightCols(cols).setZero();
+        // Column by column of each block, as in Multipoles: most blocks are
+        // a few orders square, where a general product's set-up costs more
+        // than its arithmetic.
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
             const int id = m_blockOf[static_cast<size_t>(k) * n + l];
             const int orders = m_blockOrders[static_cast<size_t>(id)];
-            e.topRows(orders).noalias() += sign * m_blocks[static_cast<size_t>(id)].topLeftCorner(orders, orders) *
-                                           x.middleRows(static_cast<Eigen::Index>(l) * M, orders);
+            const double *column = m_blocks[static_cast<size_t>(id)].data();
+            const Eigen::Index from = static_cast<Eigen::Index>(l) * M;
+            for (int nn = 0; nn < orders; ++nn, column += M)
+                for (Eigen::Index c = 0; c < 2 * cols; ++c) {
+                    const double v = sign * x(from + nn, c);
+                    double *to = &e(0, c);
+                    for (int m = 0; m < orders; ++m)
+                        to[m] += column[m] * v;
+                }
         }
     };
     double previous = HUGE_VAL;
