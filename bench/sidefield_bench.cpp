@@ -2,13 +2,14 @@
 // sidefield_bench: what the other sides' field costs the refined model. For
 // loops of 100 cm, 1 mm wire, 7 to 100 turns at 1.1, 1.5 and 3 diameters: the
 // model's build, the loss at the two ends of a tuning range (300 kHz and
-// 2 MHz) with the rest of the loop's field (the side's field set up in the
-// build, its solution at each end), and the same ends with the isolated row
-// alone as before. CPU time of the thread, median of the runs.
+// 2 MHz) with the rest of the loop's field (the side's field set up when the
+// loss is first asked for, its solution at each end), the side's field alone,
+// and the same ends with the isolated row alone as before. CPU time of the
+// thread, median of the runs.
 //
 //   sidefield_bench [runs]      (default 5)
 // Prints one line per case: "<turns> <spacing in diameters> build <ms>
-// field <ms> ends <ms> isolated <ms> ratio <(build + ends)/(build − field +
+// field <ms> ends <ms> isolated <ms> ratio <(build + ends)/(build +
 // isolated)>".
 #include "physics/refined.h"
 #include "physics/sidefield.h"
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
             }
             const double b = Median(build), fl = Median(field), e = Median(ends), is = Median(isolated);
             std::printf("%3d %4.1f build %8.1f field %6.1f ends %7.1f isolated %6.1f ratio %5.2f\n", turns, diameters,
-                        b, fl, e, is, (b + e) / (b - fl + is));
+                        b, fl, e, is, (b + e) / (b + is));
             std::fflush(stdout);
         }
     return sink == 12345.678 ? 1 : 0;

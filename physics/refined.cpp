@@ -156,6 +156,11 @@ std::vector<StraightWire> LoopWires(const LoopGeometry &loop)
 
 int LoopModel::PiecesPerSideFor(int turns) { return std::clamp(128 / std::max(turns, 1), 4, 8); }
 
+struct LoopModel::SideFieldOnce {
+    std::once_flag once;
+    std::vector<SidePoint> points;
+};
+
 LoopModel::LoopModel(const LoopGeometry &loop) : LoopModel(loop, PiecesPerSideFor(loop.turns)) {}
 
 LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
@@ -221,7 +226,7 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
         row.radius = r;
         m_row = std::make_shared<const RowModel>(row);
         m_rowInductance = std::make_shared<const RowInductanceChange>(m_row, kCopperResistivity);
-        m_sideField = std::make_shared<const std::vector<SidePoint>>(SideField(loop.turns, loop.edgeM, m_rowSpacing));
+        m_sideField = std::make_shared<SideFieldOnce>();
         const std::vector<double> correction = m_row->PotentialCorrection();
         for (int side = 0; side < 4; ++side)
             for (int p = 0; p < piecesPerSide; ++p) {
@@ -328,7 +333,9 @@ double LoopModel::ProximityFactor(double frequencyHz) const
         return kNaN;
     if (!m_row || !(frequencyHz > 0))
         return 1;
-    return SideProximityFactor(*m_row, *m_sideField, frequencyHz, kCopperResistivity);
+    std::call_once(m_sideField->once,
+                   [&] { m_sideField->points = SideField(m_loop.turns, m_loop.edgeM, m_rowSpacing); });
+    return SideProximityFactor(*m_row, m_sideField->points, frequencyHz, kCopperResistivity);
 }
 
 double LoopModel::LossResistanceOhm(double frequencyHz) const

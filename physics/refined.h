@@ -190,7 +190,11 @@ private:
     double m_rowSpacing = 0;    // centre distance of neighbouring turns across a side
     std::shared_ptr<const RowModel> m_row;  // the turns of a side seen across (two turns or more)
     std::shared_ptr<const RowInductanceChange> m_rowInductance;  // its current redistributed, against f
-    std::shared_ptr<const std::vector<SidePoint>> m_sideField;  // the rest of the loop's field along a side
+    // The rest of the loop's field along a side: the loss alone needs it
+    // (not the tuning, not a tuning curve), so it is computed when the loss
+    // is first asked for, once whichever thread asks.
+    struct SideFieldOnce;
+    std::shared_ptr<SideFieldOnce> m_sideField;
 };
 
 // The model of a loop, built once and shared by everything that asks for the
