@@ -109,11 +109,6 @@ RowModel::RowModel(const WireRow &row, double couplingTolerance) : m_row(row)
         }
 }
 
-const Eigen::MatrixXd &RowModel::Block(int k, int l) const
-{
-    return m_blocks[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * m_row.positions.size() + l])];
-}
-
 Eigen::MatrixXd RowModel::Full() const
 {
     const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
@@ -181,9 +176,8 @@ Eigen::VectorXcd RowModel::Multipoles(const Eigen::VectorXd &g, const std::vecto
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
-            const int id = m_blockOf[static_cast<size_t>(k) * n + l];
-            const int orders = m_blockOrders[static_cast<size_t>(id)];
-            const double *column = m_blocks[static_cast<size_t>(id)].data();
+            const int orders = BlockOrders(k, l);
+            const double *column = Block(k, l).data();
             const size_t from = static_cast<size_t>(l) * M;
             for (int nn = 0; nn < orders; ++nn, column += M) {
                 const double br = xr[from + nn], bi = xi[from + nn];
@@ -403,9 +397,8 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
         for (int l = 0; l < n; ++l) {
             if (l == k)
                 continue;
-            const int id = m_blockOf[static_cast<size_t>(k) * n + l];
-            const int orders = m_blockOrders[static_cast<size_t>(id)];
-            const double *column = m_blocks[static_cast<size_t>(id)].data();
+            const int orders = BlockOrders(k, l);
+            const double *column = Block(k, l).data();
             const Eigen::Index from = static_cast<Eigen::Index>(l) * M;
             for (int nn = 0; nn < orders; ++nn, column += M)
                 for (Eigen::Index c = 0; c < 2 * cols; ++c) {
@@ -605,22 +598,19 @@ Eigen::MatrixXd SolvePerfect(Eigen::MatrixXd &t, const Eigen::MatrixXd &rhs, int
 
 int RowModel::FoldedOrders(int k, int l, int parity) const
 {
-    const int n = static_cast<int>(m_row.positions.size());
-    int orders = l != k ? m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + l])] : 0;
+    int orders = l != k ? BlockOrders(k, l) : 0;
     if (parity != 0 && Mirror(l) != l)
-        orders = std::max(orders,
-                          m_blockOrders[static_cast<size_t>(m_blockOf[static_cast<size_t>(k) * n + Mirror(l)])]);
+        orders = std::max(orders, BlockOrders(k, Mirror(l)));
     return orders;
 }
 
 void RowModel::WeightedBlock(int k, int l, int parity, double weight, Eigen::Ref<Eigen::MatrixXd> out) const
 {
-    const int n = static_cast<int>(m_row.positions.size()), size = static_cast<int>(out.rows());
+    const int size = static_cast<int>(out.rows());
     out.setZero();
     const auto add = [&](int to, int flip) {
-        const int id = m_blockOf[static_cast<size_t>(k) * n + to];
-        const int o = std::min(size, m_blockOrders[static_cast<size_t>(id)]);
-        const Eigen::MatrixXd &block = m_blocks[static_cast<size_t>(id)];
+        const int o = std::min(size, BlockOrders(k, to));
+        const Eigen::MatrixXd &block = Block(k, to);
         for (int nn = 0; nn < o; ++nn) {
             const double sign = flip == 0 ? 1.0 : ((nn % 2) ? flip : -flip);  // flip·(−1)^(nn+1)
             for (int m = 0; m < o; ++m)

@@ -154,8 +154,14 @@ private:
     // OrdersFor, to the tolerance given (not positive: kMaxOrders).
     static int CouplingOrders(double radius, double distance, double tolerance);
     int Mirror(int wire) const { return static_cast<int>(m_row.positions.size()) - 1 - wire; }
-    // T's block of wire k's orders against wire l's (k ≠ l).
-    const Eigen::MatrixXd &Block(int k, int l) const;
+    // T's block of wire k's orders against wire l's (k ≠ l), its index in
+    // m_blocks, and the orders it couples.
+    const Eigen::MatrixXd &Block(int k, int l) const { return m_blocks[static_cast<size_t>(BlockId(k, l))]; }
+    int BlockId(int k, int l) const
+    {
+        return m_blockOf[static_cast<size_t>(k) * m_row.positions.size() + static_cast<size_t>(l)];
+    }
+    int BlockOrders(int k, int l) const { return m_blockOrders[static_cast<size_t>(BlockId(k, l))]; }
     Eigen::MatrixXd Full() const;
     // Wire k of the wires solved against wire l in the perfect conductors'
     // weighted system w·m·(δ_kl + T'_kl), T' cut to the pair's orders and
