@@ -877,7 +877,10 @@ std::complex<double> BesselIRatio(int m, std::complex<double> z)
     return 1.0 / f;
 }
 
-double SkinDepthM(double frequencyHz, double resistivity) { return std::sqrt(resistivity / (kPi * frequencyHz * kMu0)); }
+double SkinDepthM(double frequencyHz, double resistivity)
+{
+    return std::sqrt(resistivity / (kPi * frequencyHz * kMu0));
+}
 
 std::complex<double> InternalImpedancePerM(double radius, double frequencyHz, double resistivity)
 {
