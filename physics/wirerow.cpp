@@ -255,14 +255,8 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     if (!(frequencyHz > 0) || n < 2)
         return solution;
     const int M = m_orders;
-    const double delta = SkinDepthM(frequencyHz, resistivity);
-    const cd z = cd(1, 1) * (m_row.radius / delta);
-    std::vector<cd> reflection(M), beta(M);
-    for (int m = 1; m <= M; ++m) {
-        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
-        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
-        beta[m - 1] = z / ratio - double(m);  // γr·I_m'/I_m = γr·I_(m−1)/I_m − m
-    }
+    const WireOrders wire = WireOrderResponse(m_row.radius, M, frequencyHz, resistivity);
+    const std::vector<cd> &reflection = wire.reflection, &beta = wire.beta;
     // Sources in units of μ0/2π per ampere: A = −(μ0 I/2π)·ln ρ.
     Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
     bool symmetric = m_symmetric;
@@ -459,13 +453,8 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         return factors;
     const int M = m_orders;
     const double r = m_row.radius;
-    const cd z = cd(1, 1) * (r / SkinDepthM(frequencyHz, resistivity));
-    std::vector<cd> reflection(M), beta(M);
-    for (int m = 1; m <= M; ++m) {
-        const cd ratio = BesselIRatio(m, z);
-        reflection[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
-        beta[m - 1] = z / ratio - double(m);
-    }
+    const WireOrders wire = WireOrderResponse(r, M, frequencyHz, resistivity);
+    const std::vector<cd> &reflection = wire.reflection, &beta = wire.beta;
     double largest = 0;
     bool alongAny = false;
     for (const AppliedField &a : fields)
@@ -562,6 +551,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         addLoss(-1, -1, nullptr, along);
     // The axial field: H = H0·I0(γρ)/I0(γr) inside, a loss per metre of
     // ½|H0|²·2πr·Re Z_s = πρ|H0|²·Re(γr·I1/I0).
+    const cd z = cd(1, 1) * (r / SkinDepthM(frequencyHz, resistivity));
     const double axial = kPi * resistivity * (z * BesselIRatio(1, z)).real() / (kMu0 * kMu0);
     for (size_t c = 0; c < cols; ++c)
         for (size_t k = 0; k < n; ++k) {
@@ -875,6 +865,20 @@ std::complex<double> BesselIRatio(int m, std::complex<double> z)
             break;
     }
     return 1.0 / f;
+}
+
+WireOrders WireOrderResponse(double radius, int orders, double frequencyHz, double resistivity)
+{
+    const cd z = cd(1, 1) * (radius / SkinDepthM(frequencyHz, resistivity));
+    WireOrders wire;
+    wire.reflection.resize(static_cast<size_t>(std::max(orders, 0)));
+    wire.beta.resize(wire.reflection.size());
+    for (int m = 1; m <= orders; ++m) {
+        const cd ratio = BesselIRatio(m, z);  // I_m / I_(m−1)
+        wire.reflection[static_cast<size_t>(m - 1)] = 2.0 * double(m) * ratio / z - 1.0;
+        wire.beta[static_cast<size_t>(m - 1)] = z / ratio - double(m);
+    }
+    return wire;
 }
 
 double SkinDepthM(double frequencyHz, double resistivity)

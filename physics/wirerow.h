@@ -18,6 +18,17 @@ namespace quadrix::physics {
 // by their continued fraction (modified Lentz), good for any complex z.
 std::complex<double> BesselIRatio(int m, std::complex<double> z);
 
+// How a round wire answers an exciting field of orders 1 to M (the field
+// outside it ~ ρ^m cos mθ, the wire's radius r, γ = (1 + j)/δ): the outgoing
+// multipole it raises per unit of the exciting one, 2m·I_m(γr)/(γr·I_(m−1)(γr))
+// − 1, and γr·I_m'(γr)/I_m(γr) = γr·I_(m−1)/I_m − m, whose imaginary part
+// weighs the loss of each order (G. S. Smith 1972, below).
+struct WireOrders {
+    std::vector<std::complex<double>> reflection;
+    std::vector<std::complex<double>> beta;
+};
+WireOrders WireOrderResponse(double radius, int orders, double frequencyHz, double resistivity);
+
 // Skin depth δ = √(ρ / (π f μ0)) in metres.
 double SkinDepthM(double frequencyHz, double resistivity);
 

@@ -37,13 +37,8 @@ inline std::vector<double> SectionFactors(const Section &s, double frequencyHz, 
         for (size_t l = k + 1; l < n; ++l)
             closest = std::min(closest, std::abs(s.centres[k] - s.centres[l]));
     const int M = 2 * RowModel::OrdersFor(r, closest);
-    const cd z = cd(1, 1) * (r / SkinDepthM(frequencyHz, resistivity));
-    std::vector<cd> refl(M), beta(M);
-    for (int m = 1; m <= M; ++m) {
-        const cd ratio = BesselIRatio(m, z);
-        refl[m - 1] = 2.0 * double(m) * ratio / z - 1.0;
-        beta[m - 1] = z / ratio - double(m);
-    }
+    const WireOrders wire = WireOrderResponse(r, M, frequencyHz, resistivity);
+    const std::vector<cd> &refl = wire.reflection, &beta = wire.beta;
     // Coupling of pair (k, l): T (complex, M×M) and the line source's G.
     std::vector<std::vector<cd>> t(n * n), g(n * n);
     for (size_t k = 0; k < n; ++k)
