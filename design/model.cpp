@@ -23,7 +23,11 @@ bool ModelTakes(const Geometry &g)
     return physics::ModelTakes(ToPhysics(g));
 }
 
-RefinedLoop::RefinedLoop(const Geometry &g) : m_model(std::make_unique<physics::LoopModel>(ToPhysics(g))) {}
+// The search runs its loops side by side itself: each model on one thread.
+RefinedLoop::RefinedLoop(const Geometry &g)
+    : m_model(std::make_unique<physics::LoopModel>(ToPhysics(g), physics::LoopModel::PiecesPerSideFor(g.turns), 1))
+{
+}
 
 RefinedLoop::~RefinedLoop() = default;
 

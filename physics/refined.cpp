@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace quadrix::physics {
 
@@ -163,7 +164,19 @@ struct LoopModel::SideFieldOnce {
 
 LoopModel::LoopModel(const LoopGeometry &loop) : LoopModel(loop, PiecesPerSideFor(loop.turns)) {}
 
-LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
+LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide)
+    : LoopModel(loop, piecesPerSide, DefaultThreads())
+{
+}
+
+int LoopModel::DefaultThreads()
+{
+    static const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    return threads;
+}
+
+LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide, int threads)
+    : m_loop(loop), m_threads(std::max(threads, 1))
 {
     m_inductanceLf = m_inductanceHf = m_selfCapacitance = kNaN;
     if (!ModelTakes(loop) || piecesPerSide < 1)
@@ -176,10 +189,13 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
 
     const CutLoop cut = Cut(loop, piecesPerSide);
     const std::vector<Piece> &pieces = cut.pieces;
-    const PartialInductanceSums sums = SumPartialInductances(pieces, r, cut.turns);
-    m_inductanceLf = sums.totalLf;
-    m_inductanceHf = sums.totalHf;
-    m_inductanceError = sums.errorEstimate;
+    // The partial inductances need nothing else, and the charges need them
+    // only for the potentials: with a second thread they are summed there
+    // while this one sets up the charges' system and the row's correction.
+    const auto sum = [&] { return SumPartialInductances(pieces, r, cut.turns); };
+    std::future<PartialInductanceSums> summing;
+    if (m_threads >= 2)
+        summing = std::async(std::launch::async, sum);
 
     // Neighbouring turns of a side, seen across: a row of N wires whose
     // centres lie s·a/ℓ apart (the sides lean by s/4 over their length ℓ).
@@ -199,25 +215,9 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
     const size_t gapPiece = cut.helix + cut.leadOut + cut.feedFirst;
     std::vector<Piece> charged;  // every piece but the gap, in the same order
     charged.reserve(pieces.size() - 1);
-    std::vector<size_t> order;
-    for (size_t p = gapPiece + 1; p < pieces.size(); ++p)
-        order.push_back(p);
-    for (size_t p = 0; p < gapPiece; ++p)
-        order.push_back(p);
-    double wireFlux = 0;
-    for (size_t p : order)
-        wireFlux += sums.fluxHf[p];
-    std::vector<double> potential;
     for (size_t p = 0; p < pieces.size(); ++p)
         if (p != gapPiece)
             charged.push_back(pieces[p]);
-    potential.resize(charged.size());
-    double fallen = 0;
-    for (size_t p : order) {
-        // 1 V across the capacitor
-        potential[p < gapPiece ? p : p - 1] = 1.0 - (fallen + 0.5 * sums.fluxHf[p]) / wireFlux;
-        fallen += sums.fluxHf[p];
-    }
     ChargeSolver solver(charged, r, cut.turns);
     if (loop.turns >= 2) {
         WireRow row;
@@ -227,7 +227,7 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
         m_row = std::make_shared<const RowModel>(row);
         m_rowInductance = std::make_shared<const RowInductanceChange>(m_row, kCopperResistivity);
         m_sideField = std::make_shared<SideFieldOnce>();
-        const std::vector<double> correction = m_row->PotentialCorrection();
+        const std::vector<double> correction = m_row->PotentialCorrection(m_threads);
         for (int side = 0; side < 4; ++side)
             for (int p = 0; p < piecesPerSide; ++p) {
                 std::vector<int> group;
@@ -236,6 +236,31 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
                 solver.AddRowCorrection(group, correction);
             }
     }
+
+    const PartialInductanceSums sums = summing.valid() ? summing.get() : sum();
+    m_inductanceLf = sums.totalLf;
+    m_inductanceHf = sums.totalHf;
+    m_inductanceError = sums.errorEstimate;
+    std::vector<size_t> order;
+    for (size_t p = gapPiece + 1; p < pieces.size(); ++p)
+        order.push_back(p);
+    for (size_t p = 0; p < gapPiece; ++p)
+        order.push_back(p);
+    double wireFlux = 0;
+    for (size_t p : order)
+        wireFlux += sums.fluxHf[p];
+    std::vector<double> potential(charged.size());
+    double fallen = 0;
+    for (size_t p : order) {
+        // 1 V across the capacitor
+        potential[p < gapPiece ? p : p - 1] = 1.0 - (fallen + 0.5 * sums.fluxHf[p]) / wireFlux;
+        fallen += sums.fluxHf[p];
+    }
+    // The side field, which the loss will ask for, on the second thread
+    // while the charges are solved.
+    std::future<void> sideField;
+    if (m_threads >= 2 && m_sideField)
+        sideField = std::async(std::launch::async, [this] { SidePoints(); });
     std::vector<double> charges;
     if (solver.SolveNeutral(potential, &charges)) {
         double energy = 0;
@@ -243,6 +268,13 @@ LoopModel::LoopModel(const LoopGeometry &loop, int piecesPerSide) : m_loop(loop)
             energy += charges[p] * potential[p];
         m_selfCapacitance = energy;  // V = 1
     }
+}
+
+const std::vector<SidePoint> &LoopModel::SidePoints() const
+{
+    std::call_once(m_sideField->once,
+                   [&] { m_sideField->points = SideField(m_loop.turns, m_loop.edgeM, m_rowSpacing); });
+    return m_sideField->points;
 }
 
 std::shared_ptr<const LoopModel> SharedLoopModel(const LoopGeometry &loop)
@@ -333,9 +365,7 @@ double LoopModel::ProximityFactor(double frequencyHz) const
         return kNaN;
     if (!m_row || !(frequencyHz > 0))
         return 1;
-    std::call_once(m_sideField->once,
-                   [&] { m_sideField->points = SideField(m_loop.turns, m_loop.edgeM, m_rowSpacing); });
-    return SideProximityFactor(*m_row, m_sideField->points, frequencyHz, kCopperResistivity);
+    return SideProximityFactor(*m_row, SidePoints(), frequencyHz, kCopperResistivity);
 }
 
 double LoopModel::LossResistanceOhm(double frequencyHz) const
@@ -488,8 +518,12 @@ RefinedFigures ComputeRefined(const LoopModel &model, double cmaxPF, double cmin
         p.capacitancePF = capacitancePF;
         return p;
     };
+    // The two ends are independent: with a second thread, side by side.
+    std::future<TuningPoint> highest;
+    if (model.Threads() >= 2)
+        highest = std::async(std::launch::async, tune, cminPF);
     r.lowest = tune(cmaxPF);
-    r.highest = tune(cminPF);
+    r.highest = highest.valid() ? highest.get() : tune(cminPF);
     const double wholeWire = model.WireLengthM() + model.LeadLengthM();
     for (const TuningPoint *p : {&r.lowest, &r.highest})
         if (!p->smallLoop && std::isfinite(p->frequencyKHz))

@@ -147,6 +147,17 @@ public:
     // A geometry the model does not take (see kMaxTurns) gives NaN figures.
     explicit LoopModel(const LoopGeometry &loop);
     LoopModel(const LoopGeometry &loop, int piecesPerSide);
+    // threads: how many the construction and ComputeRefined may use. With
+    // two, the parts that do not wait for each other run side by side (the
+    // partial inductances beside the capacitance's set-up, the row's two
+    // halves, the side field beside the charge solution, the two ends of
+    // the tuning range); every figure is the same, bit for bit. The other
+    // constructors take DefaultThreads(); a caller that runs several models
+    // at once itself passes 1.
+    LoopModel(const LoopGeometry &loop, int piecesPerSide, int threads);
+    // 2 where the machine runs two threads or more at once, else 1.
+    static int DefaultThreads();
+    int Threads() const { return m_threads; }
 
     const LoopGeometry &Geometry() const { return m_loop; }
     // External + internal at f, and the change as the current redistributes
@@ -181,6 +192,7 @@ public:
 
 private:
     LoopGeometry m_loop;
+    int m_threads = 1;
     double m_inductanceLf = 0;
     double m_inductanceHf = 0;
     double m_inductanceError = 0;
@@ -195,6 +207,7 @@ private:
     // is first asked for, once whichever thread asks.
     struct SideFieldOnce;
     std::shared_ptr<SideFieldOnce> m_sideField;
+    const std::vector<SidePoint> &SidePoints() const;
 };
 
 // The model of a loop, built once and shared by everything that asks for the

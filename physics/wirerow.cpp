@@ -18,8 +18,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
+#include <future>
 
 namespace quadrix::physics {
 
@@ -751,7 +750,7 @@ Eigen::MatrixXd RowModel::PerfectByOrders(int parity, const Eigen::MatrixXd &rhs
     return b;
 }
 
-std::vector<double> RowModel::PotentialCorrection() const
+std::vector<double> RowModel::PotentialCorrection(int threads) const
 {
     const int n = static_cast<int>(m_row.positions.size());
     std::vector<double> corr(static_cast<size_t>(n) * n, 0.0);
@@ -786,12 +785,11 @@ std::vector<double> RowModel::PotentialCorrection() const
         if (n % 2)
             weights.back() = 1;  // the middle wire is its own mirror
         b.setZero();
-        Eigen::MatrixXd schur;  // one matrix for both parities: its pages are touched once
-        for (int parity : {1, -1}) {
+        const auto solve = [&](int parity, Eigen::MatrixXd *schur) {
             Eigen::MatrixXd rhs(rows, half);
             for (int c = 0; c < half; ++c)
                 rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
-            Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights, &schur);
+            Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights, schur);
             Eigen::MatrixXd t;
             if (x.size() == 0) {
                 t = Folded(parity);
@@ -802,6 +800,21 @@ std::vector<double> RowModel::PotentialCorrection() const
                 t.diagonal().array() += 1;
                 x = t.partialPivLu().solve(rhs);
             }
+            return x;
+        };
+        // The two parities are independent: with a second thread, the
+        // antisymmetric one beside the symmetric one, each with its own
+        // matrix; on one thread, one matrix for both (its pages are touched
+        // once). Added in the same order either way: the same figures.
+        Eigen::MatrixXd schur, otherSchur;
+        std::future<Eigen::MatrixXd> antisymmetric;
+        if (threads >= 2)
+            antisymmetric = std::async(std::launch::async, solve, -1, &otherSchur);
+        Eigen::MatrixXd solutions[2];
+        solutions[0] = solve(1, &schur);
+        solutions[1] = antisymmetric.valid() ? antisymmetric.get() : solve(-1, &schur);
+        for (int parity : {1, -1}) {
+            const Eigen::MatrixXd &x = solutions[parity > 0 ? 0 : 1];
             b.topRows(rows) += x;
             for (int k = 0; k < half; ++k) {
                 if (Mirror(k) == k)

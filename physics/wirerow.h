@@ -131,7 +131,10 @@ public:
     std::vector<std::vector<double>> ProximityFactors(const std::vector<double> &currents,
                                                       const std::vector<AppliedField> &fields, double frequencyHz,
                                                       double resistivity) const;
-    std::vector<double> PotentialCorrection() const;
+    // threads 2: a symmetric row's two halves of the solution (the
+    // symmetric and the antisymmetric charges) side by side; the same
+    // figures as with one.
+    std::vector<double> PotentialCorrection(int threads = 1) const;
     int Orders() const { return m_orders; }
     const WireRow &Row() const { return m_row; }
     // The orders the series needs for wires of radius r whose closest centres

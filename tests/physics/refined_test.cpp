@@ -201,6 +201,39 @@ TEST(Model, TuningPoints)
     }
 }
 
+// With a second thread the model runs its independent parts side by side;
+// nothing it computes may depend on that. Odd and even rows (the middle
+// wire is its own mirror), close turns (the row's split by orders), one
+// turn (no row) and a loop the model does not take.
+TEST(Model, TwoThreadsGiveTheSameFiguresBitForBit)
+{
+    const LoopGeometry loops[] = {kExample, {8, 0.5, 0.0011, 0.001}, {31, 1.0, 0.0015, 0.001},
+                                  {1, 0.76, 0.005, 0.0005}, {3, 0.76, 0.0005, 0.0005}};
+    for (const LoopGeometry &g : loops) {
+        const LoopModel one(g, LoopModel::PiecesPerSideFor(g.turns), 1);
+        const LoopModel two(g, LoopModel::PiecesPerSideFor(g.turns), 2);
+        ASSERT_EQ(two.Threads(), 2);
+        const RefinedFigures a = ComputeRefined(one, 360, 10), b = ComputeRefined(two, 360, 10);
+        const double pairs[][2] = {
+            {a.inductanceUH, b.inductanceUH},
+            {a.inductanceHfUH, b.inductanceHfUH},
+            {a.selfCapacitancePF, b.selfCapacitancePF},
+            {one.InductanceErrorH(), two.InductanceErrorH()},
+            {a.lowest.frequencyKHz, b.lowest.frequencyKHz},
+            {a.lowest.acResistanceOhm, b.lowest.acResistanceOhm},
+            {a.highest.frequencyKHz, b.highest.frequencyKHz},
+            {a.highest.q, b.highest.q},
+        };
+        for (const auto &p : pairs) {
+            if (std::isnan(p[0]))
+                EXPECT_TRUE(std::isnan(p[1])) << g.turns;
+            else
+                EXPECT_EQ(p[0], p[1]) << g.turns;
+        }
+        EXPECT_EQ(a.warnings.size(), b.warnings.size()) << g.turns;
+    }
+}
+
 TEST(Model, LargeLoopIsNotSmall)
 {
     // Two turns of 2 m: 16.2 m of wire with the closure. One turn's
