@@ -106,6 +106,12 @@ RowModel::RowModel(const WireRow &row, double couplingTolerance) : m_row(row)
             distances.insert(it, {d, id});
             m_blockOf[static_cast<size_t>(k) * n + l] = id;
         }
+    // Regular: every pair the same distance apart shares its block (wires
+    // equally spaced).
+    m_regular = true;
+    for (int k = 0; k + 1 < n; ++k)
+        for (int l = 0; l + 1 < n; ++l)
+            m_regular = m_regular && (l == k || BlockId(k, l) == BlockId(k + 1, l + 1));
 }
 
 Eigen::MatrixXd RowModel::Full() const
@@ -147,96 +153,6 @@ Eigen::MatrixXd RowModel::Folded(int parity) const
     return t;
 }
 
-Eigen::VectorXcd RowModel::Multipoles(const Eigen::VectorXd &g, const std::vector<cd> &reflection, bool symmetric,
-                                      Eigen::VectorXcd *field) const
-{
-    // b = R∘e = R∘(T b + g). Block Gauss–Seidel, wire by wire (the
-    // multiple-scattering series, converging fast unless wires nearly
-    // touch); a direct solve of (I − R T) b = R g when it does not. Each
-    // pair of wires couples through its block of T cut to the pair's own
-    // orders (BlockOrders): far wires exchange only their lowest orders.
-    // A symmetric excitation of a symmetric row: the first half's wires,
-    // the mirror wires following (b_(n−1−k,m) = (−1)^m·b_(k,m)).
-    const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
-    const int solved = symmetric ? (n + 1) / 2 : n;
-    const size_t size = static_cast<size_t>(n) * M;
-    std::vector<double> xr(size), xi(size), er(static_cast<size_t>(M)), ei(static_cast<size_t>(M));
-    for (size_t i = 0; i < size; ++i) {
-        const cd v = reflection[i % static_cast<size_t>(M)] * g(static_cast<Eigen::Index>(i));
-        xr[i] = v.real();
-        xi[i] = v.imag();
-    }
-    // The field at wire k from the others' present multipoles, into er, ei.
-    const auto fieldAt = [&](int k) {
-        for (int m = 0; m < M; ++m) {
-            er[static_cast<size_t>(m)] = g(static_cast<Eigen::Index>(k) * M + m);
-            ei[static_cast<size_t>(m)] = 0;
-        }
-        for (int l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
-            const int orders = BlockOrders(k, l);
-            const double *column = Block(k, l).data();
-            const size_t from = static_cast<size_t>(l) * M;
-            for (int nn = 0; nn < orders; ++nn, column += M) {
-                const double br = xr[from + nn], bi = xi[from + nn];
-                for (int m = 0; m < orders; ++m) {
-                    er[static_cast<size_t>(m)] += column[m] * br;
-                    ei[static_cast<size_t>(m)] += column[m] * bi;
-                }
-            }
-        }
-    };
-    // Stop when the error left, the last change over (1 − rate) for the
-    // sweeps' geometric convergence, is below 1e-13 of the solution.
-    double previous = HUGE_VAL;
-    for (int sweep = 0; sweep < 300; ++sweep) {
-        double change = 0, scale = 0;
-        for (int k = 0; k < solved; ++k) {
-            fieldAt(k);
-            const size_t at = static_cast<size_t>(k) * M, mirror = static_cast<size_t>(Mirror(k)) * M;
-            for (int m = 0; m < M; ++m) {
-                const size_t o = static_cast<size_t>(m);
-                const cd next = reflection[o] * cd(er[o], ei[o]);
-                change = std::max(change, std::abs(next - cd(xr[at + m], xi[at + m])));
-                scale = std::max(scale, std::abs(next));
-                xr[at + m] = next.real();
-                xi[at + m] = next.imag();
-                if (symmetric && mirror != at) {
-                    const double sign = (m % 2) ? 1.0 : -1.0;  // (−1)^(m+1)
-                    xr[mirror + m] = sign * next.real();
-                    xi[mirror + m] = sign * next.imag();
-                }
-            }
-        }
-        const double rate = std::min(change / previous, 0.999);
-        previous = change;
-        if (change / (1 - rate) <= 1e-13 * scale) {
-            Eigen::VectorXcd b(static_cast<Eigen::Index>(size));
-            for (size_t i = 0; i < size; ++i)
-                b(static_cast<Eigen::Index>(i)) = cd(xr[i], xi[i]);
-            field->setZero(static_cast<Eigen::Index>(size));
-            for (int k = 0; k < solved; ++k) {
-                fieldAt(k);
-                for (int m = 0; m < M; ++m)
-                    (*field)(static_cast<Eigen::Index>(k) * M + m) =
-                        cd(er[static_cast<size_t>(m)], ei[static_cast<size_t>(m)]);
-            }
-            return b;
-        }
-    }
-    const Eigen::MatrixXd t = Full();
-    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(t.rows(), t.cols());
-    Eigen::VectorXcd rhs = g.cast<cd>();
-    for (Eigen::Index i = 0; i < t.rows(); ++i) {
-        A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
-        rhs(i) *= reflection[static_cast<size_t>(i % M)];
-    }
-    const Eigen::VectorXcd b = A.partialPivLu().solve(rhs);
-    *field = t * b + g.cast<cd>();
-    return b;
-}
-
 std::vector<double> RowModel::ProximityFactors(const std::vector<double> &currents, double frequencyHz,
                                                double resistivity) const
 {
@@ -265,20 +181,32 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     }
     // Symmetric currents in a symmetric row: the first half's wires are
     // solved, the others are their mirrors (the same loss).
+    // b = R∘e = R∘(T b + g): the sweeps of CutSurface (the mirror wires
+    // following when symmetric); a direct solve of (I − R T) b = R g when
+    // they do not converge.
     const Eigen::VectorXd g = m_g * sources;
-    Eigen::VectorXcd e;
-    const Eigen::VectorXcd b = Multipoles(g, reflection, symmetric, &e);
+    const int solved = symmetric ? static_cast<int>(n + 1) / 2 : static_cast<int>(n);
+    const Eigen::Index rows = static_cast<Eigen::Index>(solved) * M;
+    Eigen::MatrixXcd surface, b;  // b + e on the wires solved; b on all
+    if (!CutSurface(g.head(rows), reflection, 1, symmetric ? 1 : 0, &surface, &b)) {
+        const Eigen::MatrixXd t = Full();
+        Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(t.rows(), t.cols());
+        Eigen::VectorXcd rhs = g.cast<cd>();
+        for (Eigen::Index i = 0; i < t.rows(); ++i) {
+            A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
+            rhs(i) *= reflection[static_cast<size_t>(i % M)];
+        }
+        b = A.partialPivLu().solve(rhs);
+        surface = (b + t * b + g.cast<cd>()).topRows(rows);
+    }
     const double omega = 2 * kPi * frequencyHz;
     const double rSkin = InternalImpedancePerM(m_row.radius, frequencyHz, resistivity).real();
-    const int solved = symmetric ? static_cast<int>(n + 1) / 2 : static_cast<int>(n);
     for (int k = 0; k < solved; ++k) {
         // Loss of order m per metre: (πω/2μ0)·(μ0/2π)²·|a|²·Im β = (ωμ0/8π)|a|² Im β
         // with a = b + e on the surface; the wire's own skin loss ½·I²·R.
         double extra = 0;
-        for (int m = 0; m < M; ++m) {
-            const Eigen::Index i = static_cast<Eigen::Index>(k) * M + m;
-            extra += std::norm(b(i) + e(i)) * beta[static_cast<size_t>(m)].imag();
-        }
+        for (int m = 0; m < M; ++m)
+            extra += std::norm(surface(static_cast<Eigen::Index>(k) * M + m, 0)) * beta[static_cast<size_t>(m)].imag();
         extra *= omega * kMu0 / (8 * kPi);
         const size_t w = static_cast<size_t>(k);
         solution.factors[w] = 1 + extra / (0.5 * currents[w] * currents[w] * rSkin);
@@ -302,7 +230,7 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
             cd atCentre = 0;
             for (int nn = 1; nn <= M; ++nn) {
                 qn *= q;
-                atCentre += b(static_cast<Eigen::Index>(l * M + nn - 1)) * qn;
+                atCentre += b(static_cast<Eigen::Index>(l * M + nn - 1), 0) * qn;
             }
             sum += currents[k] * atCentre;
         }
@@ -374,61 +302,93 @@ Eigen::MatrixXcd RowModel::DenseMultipoles(const Eigen::MatrixXd &t, const Eigen
 }
 
 bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &reflection, double sign, int parity,
-                          Eigen::MatrixXcd *surface) const
+                          Eigen::MatrixXcd *surface, Eigen::MatrixXcd *multipoles) const
 {
     const int n = static_cast<int>(m_row.positions.size()), M = m_orders;
     const int solved = parity ? (n + 1) / 2 : n;
-    const Eigen::Index cols = g.cols(), size = static_cast<Eigen::Index>(n) * M;
-    // x = [Re b, Im b]: real products with the real blocks.
-    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols), e(M, 2 * cols);
+    const Eigen::Index cols = g.cols(), C = 2 * cols;
+    // x: wire l's multipoles, its orders down, its columns l·C to l·C + C − 1
+    // the right-hand sides' real parts and then their imaginary parts (real
+    // products with the real blocks).
+    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(M, n * C), far(M, solved * C), e(M, C);
+    // The field of the wires further away than the next ones, from the
+    // present x, at each wire solved: in a regular row, one product for all
+    // the pairs the same distance apart (their block is the same), else
+    // pair by pair. The sweeps take it as it stood at their start (the far
+    // wires couple weakly: it costs a sweep or two) and the nearest
+    // neighbours as they are updated.
+    const auto farField = [&] {
+        far.setZero();
+        const auto add = [&](int k, int l, int count) {
+            const int orders = BlockOrders(k, l);
+            far.block(0, static_cast<Eigen::Index>(k) * C, orders, count * C).noalias() +=
+                sign * Block(k, l).topLeftCorner(orders, orders) *
+                x.block(0, static_cast<Eigen::Index>(l) * C, orders, count * C);
+        };
+        if (m_regular) {
+            for (int d = 1 - n; d <= n - 1; ++d) {
+                const int first = std::max(0, d), end = std::min(solved, n + d);  // wires k, from wires k − d
+                if (std::abs(d) >= 2 && end > first)
+                    add(first, first - d, end - first);
+            }
+        } else {
+            for (int k = 0; k < solved; ++k)
+                for (int l = 0; l < n; ++l)
+                    if (std::abs(k - l) >= 2)
+                        add(k, l, 1);
+        }
+    };
     const auto fieldAt = [&](int k) {
         e.leftCols(cols) = g.middleRows(static_cast<Eigen::Index>(k) * M, M);
         e.rightCols(cols).setZero();
-        // Column by column of each block, as in Multipoles: most blocks are
-        // a few orders square, where a general product's set-up costs more
-        // than its arithmetic.
-        for (int l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
-            const int orders = BlockOrders(k, l);
-            const double *column = Block(k, l).data();
-            const Eigen::Index from = static_cast<Eigen::Index>(l) * M;
-            for (int nn = 0; nn < orders; ++nn, column += M)
-                for (Eigen::Index c = 0; c < 2 * cols; ++c) {
-                    const double v = sign * x(from + nn, c);
-                    double *to = &e(0, c);
-                    for (int m = 0; m < orders; ++m)
-                        to[m] += column[m] * v;
-                }
-        }
+        e += far.middleCols(static_cast<Eigen::Index>(k) * C, C);
+        for (int l : {k - 1, k + 1})
+            if (l >= 0 && l < n) {
+                const int orders = BlockOrders(k, l);
+                e.topRows(orders).noalias() += sign * Block(k, l).topLeftCorner(orders, orders) *
+                                               x.block(0, static_cast<Eigen::Index>(l) * C, orders, C);
+            }
     };
     double previous = HUGE_VAL;
     for (int sweep = 0; sweep < 300; ++sweep) {
+        farField();
         double change = 0, scale = 0;
         for (int k = 0; k < solved; ++k) {
             fieldAt(k);
-            const Eigen::Index at = static_cast<Eigen::Index>(k) * M, mirror = static_cast<Eigen::Index>(Mirror(k)) * M;
+            auto xk = x.middleCols(static_cast<Eigen::Index>(k) * C, C);
             for (int m = 0; m < M; ++m) {
                 for (Eigen::Index c = 0; c < cols; ++c) {
                     const cd next = reflection[static_cast<size_t>(m)] * cd(e(m, c), e(m, cols + c));
-                    change = std::max(change, std::abs(next - cd(x(at + m, c), x(at + m, cols + c))));
+                    change = std::max(change, std::abs(next - cd(xk(m, c), xk(m, cols + c))));
                     scale = std::max(scale, std::abs(next));
-                    x(at + m, c) = next.real();
-                    x(at + m, cols + c) = next.imag();
+                    xk(m, c) = next.real();
+                    xk(m, cols + c) = next.imag();
                 }
-                if (parity && mirror != at)
-                    x.row(mirror + m) = (parity * ((m % 2) ? 1.0 : -1.0)) * x.row(at + m); // parity·(−1)^order
             }
+            if (parity && Mirror(k) != k)
+                for (int m = 0; m < M; ++m)  // parity·(−1)^order
+                    x.block(m, static_cast<Eigen::Index>(Mirror(k)) * C, 1, C) =
+                        (parity * ((m % 2) ? 1.0 : -1.0)) * xk.row(m);
         }
         const double rate = std::min(change / previous, 0.999);
         previous = change;
         if (change / (1 - rate) <= 1e-13 * scale) {
+            farField();
             surface->resize(static_cast<Eigen::Index>(solved) * M, cols);
             for (int k = 0; k < solved; ++k) {
                 fieldAt(k);
+                const auto xk = x.middleCols(static_cast<Eigen::Index>(k) * C, C);
                 const Eigen::Index at = static_cast<Eigen::Index>(k) * M;
-                surface->middleRows(at, M).real() = x.block(at, 0, M, cols) + e.leftCols(cols);
-                surface->middleRows(at, M).imag() = x.block(at, cols, M, cols) + e.rightCols(cols);
+                surface->middleRows(at, M).real() = xk.leftCols(cols) + e.leftCols(cols);
+                surface->middleRows(at, M).imag() = xk.rightCols(cols) + e.rightCols(cols);
+            }
+            if (multipoles) {
+                multipoles->resize(static_cast<Eigen::Index>(n) * M, cols);
+                for (int l = 0; l < n; ++l) {
+                    const auto xl = x.middleCols(static_cast<Eigen::Index>(l) * C, C);
+                    multipoles->middleRows(static_cast<Eigen::Index>(l) * M, M).real() = xl.leftCols(cols);
+                    multipoles->middleRows(static_cast<Eigen::Index>(l) * M, M).imag() = xl.rightCols(cols);
+                }
             }
             return true;
         }
@@ -514,11 +474,8 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         for (Eigen::Index j = 0; j < rank; ++j)
             for (Eigen::Index k = 0; k < solved; ++k)
                 g(k * M, first + j) += svd.matrixU()(k, j) * sigma(j);
-        // Many orders (close turns): the cut blocks, far cheaper than the
-        // whole matrix; few: the whole matrix's large products beat the
-        // many small blocks' (100 turns: 1.1 diameters 26 orders, 1.5 12).
         Eigen::MatrixXcd a; // b + e on the surface, for each part
-        if (M <= 16 || !CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
+        if (!CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
             const Eigen::MatrixXd t = sign * (symmetric ? Folded(parity) : Full());
             const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
             a = b + t * b + g.cast<cd>();

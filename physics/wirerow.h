@@ -145,25 +145,24 @@ private:
     // The coupling of the first half's wires with a symmetric (parity +1) or
     // antisymmetric (−1) multipole pattern: T folded onto the first half.
     Eigen::MatrixXd Folded(int parity) const;
-    // Solves b = R∘(T·b + g) for all wires (symmetric: g and b follow the
-    // mirror, b_(n−1−k,m) = (−1)^m·b_(k,m)); *field gets T·b + g on the
-    // wires solved (the first half when symmetric).
-    Eigen::VectorXcd Multipoles(const Eigen::VectorXd &g, const std::vector<std::complex<double>> &reflection,
-                                bool symmetric, Eigen::VectorXcd *field) const;
-    // The same for several right-hand sides gc (columns) with the coupling t
-    // given whole (Full, Folded or their negatives, for the sine series);
-    // wireWeights: 2 for a wire standing for itself and its mirror, 1
-    // otherwise. Block Gauss–Seidel with an LU when it does not converge.
+    // Solves b = R∘(t·b + gc) for several right-hand sides gc (columns),
+    // the coupling t given whole (Full, Folded or their negatives, for the
+    // sine series); wireWeights: 2 for a wire standing for itself and its
+    // mirror, 1 otherwise. Block Gauss–Seidel with an LU when it does not
+    // converge: the way out when CutSurface's sweeps do not converge.
     Eigen::MatrixXcd DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
                                      const std::vector<std::complex<double>> &reflection,
                                      const std::vector<double> &wireWeights) const;
     // The surface coefficients b + e (the first `solved` wires' orders, one
     // column for each column of g) of b = R∘(sign·T·b + g) through the cut
-    // blocks, wire by wire, for several right-hand sides; parity 0 for the
-    // whole row, ±1 folded onto its first half with the mirror's order m
-    // parity·(−1)^m times the wire's. False when the sweeps do not converge.
+    // blocks, for several right-hand sides: sweeps wire by wire with the
+    // nearest neighbours as updated and the rest of the row's field as it
+    // stood at the sweep's start; parity 0 for the whole row, ±1 folded onto
+    // its first half with the mirror's order m parity·(−1)^m times the
+    // wire's. False when the sweeps do not converge.
+    // *multipoles, when given, gets b itself, for all the wires.
     bool CutSurface(const Eigen::MatrixXd &g, const std::vector<std::complex<double>> &reflection, double sign,
-                    int parity, Eigen::MatrixXcd *surface) const;
+                    int parity, Eigen::MatrixXcd *surface, Eigen::MatrixXcd *multipoles = nullptr) const;
     // The orders through which two wires D apart exchange their fields: as
     // OrdersFor, to the tolerance given (not positive: kMaxOrders).
     static int CouplingOrders(double radius, double distance, double tolerance);
@@ -192,6 +191,7 @@ private:
     WireRow m_row;
     int m_orders = 1;
     bool m_symmetric = false;
+    bool m_regular = false;  // equally spaced: the blocks depend on k − l alone
     // T by blocks, one for each distance between two wires (a regular row
     // repeats its distances: 2n − 2 blocks, not n²).
     std::vector<Eigen::MatrixXd> m_blocks;
