@@ -349,8 +349,32 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
                                                x.block(0, static_cast<Eigen::Index>(l) * C, orders, C);
             }
     };
+    // x's image across the middle on the mirror of wire k (folded rows):
+    // parity·(−1)^order times wire k's.
+    const auto mirror = [&](int k) {
+        if (parity && Mirror(k) != k)
+            for (int m = 0; m < M; ++m)
+                x.block(m, static_cast<Eigen::Index>(Mirror(k)) * C, 1, C) =
+                    (parity * ((m % 2) ? 1.0 : -1.0)) * x.block(m, static_cast<Eigen::Index>(k) * C, 1, C);
+    };
+    // The sweeps are a linear fixed-point map u → G(u) of the wires solved,
+    // u their columns of x; each is followed by Anderson mixing: the next u
+    // is G(u) less the combination γ of the last kDepth changes of G that
+    // best cancels the present residual f = G(u) − u against the changes of
+    // f (least squares, by its normal equations). For a linear map this is
+    // a Krylov method (GMRES-like) on the sweeps: half to two thirds of
+    // their number for turns 1.1 diameters apart. (D. G. Anderson, J. ACM
+    // 12 (1965) 547–560; H. F. Walker, P. Ni, SIAM J. Numer. Anal. 49 (2011)
+    // 1715–1735.)
+    constexpr int kDepth = 8;
+    const Eigen::Index N = static_cast<Eigen::Index>(M) * solved * C;
+    Eigen::Map<Eigen::VectorXd> u(x.data(), N);
+    Eigen::MatrixXd dF(N, kDepth), dG(N, kDepth), gram(kDepth, kDepth);
+    Eigen::VectorXd before(N), lastF(N), lastG(N), f(N);
+    int stored = 0, slot = 0;
     double previous = HUGE_VAL;
     for (int sweep = 0; sweep < 300; ++sweep) {
+        before = u;
         farField();
         double change = 0, scale = 0;
         for (int k = 0; k < solved; ++k) {
@@ -365,10 +389,7 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
                     xk(m, cols + c) = next.imag();
                 }
             }
-            if (parity && Mirror(k) != k)
-                for (int m = 0; m < M; ++m)  // parity·(−1)^order
-                    x.block(m, static_cast<Eigen::Index>(Mirror(k)) * C, 1, C) =
-                        (parity * ((m % 2) ? 1.0 : -1.0)) * xk.row(m);
+            mirror(k);
         }
         const double rate = std::min(change / previous, 0.999);
         previous = change;
@@ -391,6 +412,29 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
                 }
             }
             return true;
+        }
+        f = u - before;
+        if (sweep > 0) {
+            dF.col(slot) = f - lastF;
+            dG.col(slot) = u - lastG;
+            stored = std::min(stored + 1, kDepth);
+            for (int j = 0; j < stored; ++j)
+                gram(slot, j) = gram(j, slot) = dF.col(slot).dot(dF.col(j));
+            slot = (slot + 1) % kDepth;
+        }
+        lastF = f;
+        lastG = u;
+        if (stored > 0) {
+            Eigen::MatrixXd a = gram.topLeftCorner(stored, stored);
+            a.diagonal().array() += 1e-14 * a.trace();
+            const Eigen::VectorXd gamma = a.ldlt().solve(dF.leftCols(stored).transpose() * f);
+            if (gamma.allFinite()) {
+                u -= dG.leftCols(stored) * gamma;
+                for (int k = 0; k < solved; ++k)
+                    mirror(k);
+            } else {
+                stored = slot = 0;  // start the history again
+            }
         }
     }
     return false;
