@@ -190,13 +190,7 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     Eigen::MatrixXcd surface, b;  // b + e on the wires solved; b on all
     if (!CutSurface(g.head(rows), reflection, 1, symmetric ? 1 : 0, &surface, &b)) {
         const Eigen::MatrixXd t = Full();
-        Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(t.rows(), t.cols());
-        Eigen::VectorXcd rhs = g.cast<cd>();
-        for (Eigen::Index i = 0; i < t.rows(); ++i) {
-            A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
-            rhs(i) *= reflection[static_cast<size_t>(i % M)];
-        }
-        b = A.partialPivLu().solve(rhs);
+        b = DirectMultipoles(t, g, reflection);
         surface = (b + t * b + g.cast<cd>()).topRows(rows);
     }
     const double omega = 2 * kPi * frequencyHz;
@@ -238,63 +232,14 @@ RowModel::Solution RowModel::Proximity(const std::vector<double> &currents, doub
     return solution;
 }
 
-Eigen::MatrixXcd RowModel::DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                           const std::vector<cd> &reflection,
-                                           const std::vector<double> &wireWeights) const
+Eigen::MatrixXcd RowModel::DirectMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &g,
+                                            const std::vector<cd> &reflection) const
 {
-    // b = R∘e = R∘(T b + G c). Block Gauss–Seidel, wire by wire (the
-    // multiple-scattering series, converging fast unless wires nearly
-    // touch); a direct solve of (I − R T) b = R G c when it does not.
+    // (I − R t) b = R g.
     const int M = m_orders;
-    const Eigen::Index size = t.rows(), wires = size / M, cols = gc.cols();
-    // T is real: X = [Re b, Im b] side by side, one real product. The rows
-    // of T weighted by w = (wire weight)·m are symmetric (see SolvePerfect),
-    // so wire k's rows of T·X are diag(1/w)·(its columns of T)ᵀ·diag(w)·X:
-    // contiguous columns, read once a sweep.
-    Eigen::VectorXd w(size);
-    for (Eigen::Index i = 0; i < size; ++i)
-        w(i) = wireWeights[static_cast<size_t>(i / M)] * double(i % M + 1);
-    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(size, 2 * cols);
-    for (Eigen::Index i = 0; i < size; ++i)
-        for (Eigen::Index c = 0; c < cols; ++c) {
-            const cd v = reflection[static_cast<size_t>(i % M)] * gc(i, c);
-            x(i, c) = v.real();
-            x(i, cols + c) = v.imag();
-        }
-    Eigen::MatrixXd y = w.asDiagonal() * x;
-    // Stop when the error left, the last change over (1 − rate) for the
-    // sweeps' geometric convergence, is below 1e-13 of the solution.
-    double previous = HUGE_VAL;
-    for (int sweep = 0; sweep < 300; ++sweep) {
-        double change = 0, scale = 0;
-        for (Eigen::Index k = 0; k < wires; ++k) {
-            const Eigen::MatrixXd e = t.middleCols(k * M, M).transpose() * y;
-            for (int m = 0; m < M; ++m) {
-                const Eigen::Index i = k * M + m;
-                for (Eigen::Index c = 0; c < cols; ++c) {
-                    const cd field(e(m, c) / w(i) + gc(i, c), e(m, cols + c) / w(i));
-                    const cd next = reflection[static_cast<size_t>(m)] * field;
-                    change = std::max(change, std::abs(next - cd(x(i, c), x(i, cols + c))));
-                    scale = std::max(scale, std::abs(next));
-                    x(i, c) = next.real();
-                    x(i, cols + c) = next.imag();
-                    y(i, c) = w(i) * next.real();
-                    y(i, cols + c) = w(i) * next.imag();
-                }
-            }
-        }
-        const double rate = std::min(change / previous, 0.999);
-        previous = change;
-        if (change / (1 - rate) <= 1e-13 * scale) {
-            Eigen::MatrixXcd b(size, cols);
-            b.real() = x.leftCols(cols);
-            b.imag() = x.rightCols(cols);
-            return b;
-        }
-    }
-    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(size, size);
-    Eigen::MatrixXcd rhs = gc.cast<cd>();
-    for (Eigen::Index i = 0; i < size; ++i) {
+    Eigen::MatrixXcd A = Eigen::MatrixXcd::Identity(t.rows(), t.cols());
+    Eigen::MatrixXcd rhs = g.cast<cd>();
+    for (Eigen::Index i = 0; i < t.rows(); ++i) {
         A.row(i) -= reflection[static_cast<size_t>(i % M)] * t.row(i).cast<cd>();
         rhs.row(i) *= reflection[static_cast<size_t>(i % M)];
     }
@@ -480,9 +425,6 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
     // (−1)^(n+1) times the wire's).
     const Eigen::Index solved = symmetric ? static_cast<Eigen::Index>((n + 1) / 2) : static_cast<Eigen::Index>(n);
     const Eigen::Index rows = solved * M, columns = static_cast<Eigen::Index>(cols);
-    std::vector<double> weights(static_cast<size_t>(solved), symmetric ? 2.0 : 1.0);
-    if (symmetric && n % 2)
-        weights.back() = 1;
     Eigen::VectorXd sources(static_cast<Eigen::Index>(n));
     for (size_t k = 0; k < n; ++k)
         sources(static_cast<Eigen::Index>(k)) = currents[k];
@@ -521,7 +463,7 @@ std::vector<std::vector<double>> RowModel::ProximityFactors(const std::vector<do
         Eigen::MatrixXcd a; // b + e on the surface, for each part
         if (!CutSurface(g, reflection, sign, symmetric ? parity : 0, &a)) {
             const Eigen::MatrixXd t = sign * (symmetric ? Folded(parity) : Full());
-            const Eigen::MatrixXcd b = DenseMultipoles(t, g, reflection, weights);
+            const Eigen::MatrixXcd b = DirectMultipoles(t, g, reflection);
             a = b + t * b + g.cast<cd>();
         }
         // The surface coefficients of each field: the currents' part plus

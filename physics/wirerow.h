@@ -145,14 +145,11 @@ private:
     // The coupling of the first half's wires with a symmetric (parity +1) or
     // antisymmetric (−1) multipole pattern: T folded onto the first half.
     Eigen::MatrixXd Folded(int parity) const;
-    // Solves b = R∘(t·b + gc) for several right-hand sides gc (columns),
-    // the coupling t given whole (Full, Folded or their negatives, for the
-    // sine series); wireWeights: 2 for a wire standing for itself and its
-    // mirror, 1 otherwise. Block Gauss–Seidel with an LU when it does not
-    // converge: the way out when CutSurface's sweeps do not converge.
-    Eigen::MatrixXcd DenseMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &gc,
-                                     const std::vector<std::complex<double>> &reflection,
-                                     const std::vector<double> &wireWeights) const;
+    // Solves b = R∘(t·b + g) directly, for each column of g, the coupling t
+    // given whole (Full, or Folded, or their negatives for the sine
+    // series): the way out when CutSurface's sweeps do not converge.
+    Eigen::MatrixXcd DirectMultipoles(const Eigen::MatrixXd &t, const Eigen::MatrixXd &g,
+                                      const std::vector<std::complex<double>> &reflection) const;
     // The surface coefficients b + e (the first `solved` wires' orders, one
     // column for each column of g) of b = R∘(sign·T·b + g) through the cut
     // blocks, for several right-hand sides: sweeps wire by wire with the
