@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimates/estimates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 
@@ -22,16 +24,32 @@ bool Cancelled(const std::atomic<bool> *cancel) { return cancel && cancel->load(
 std::vector<RefinedSample> RefinedCurve(const physics::LoopModel &model, double cminPF, double cmaxPF,
                                         const std::atomic<bool> *cancel)
 {
-    std::vector<RefinedSample> curve;
-    curve.reserve(kRefinedCurveSteps + 1);
+    constexpr int points = kRefinedCurveSteps + 1;
+    std::vector<RefinedSample> curve(points);
+    std::vector<char> done(points, 0);
     const double step = (cmaxPF - cminPF) / kRefinedCurveSteps;
-    for (int n = 0; n <= kRefinedCurveSteps && !Cancelled(cancel); ++n) {
-        // From the step count, so the last point is the highest capacitance.
-        const double c = n == kRefinedCurveSteps ? cmaxPF : cminPF + n * step;
-        // Only the frequency: L(f) and the winding capacitance, no losses.
-        const bool tunable = c > 0 && std::isfinite(c);
-        curve.push_back({c, tunable ? model.ResonanceHz(c * 1e-12) / 1000 : std::nan("")});
-    }
+    const auto compute = [&](int from, int to) {
+        for (int n = from; n < to && !Cancelled(cancel); ++n) {
+            // From the step count, so the last point is the highest capacitance.
+            const double c = n == kRefinedCurveSteps ? cmaxPF : cminPF + n * step;
+            // Only the frequency: L(f) and the winding capacitance, no losses.
+            const bool tunable = c > 0 && std::isfinite(c);
+            curve[static_cast<size_t>(n)] = {c, tunable ? model.ResonanceHz(c * 1e-12) / 1000 : std::nan("")};
+            done[static_cast<size_t>(n)] = 1;
+        }
+    };
+    // The points do not depend on each other (the model computes each node
+    // of L(f) once, whichever thread asks first): with a second thread, the
+    // higher capacitances there.
+    const int split = model.Threads() >= 2 ? points / 2 : points;
+    std::future<void> higher;
+    if (split < points)
+        higher = std::async(std::launch::async, compute, split, points);
+    compute(0, split);
+    if (higher.valid())
+        higher.get();
+    // A cancelled run keeps the points done from the lowest capacitance on.
+    curve.resize(static_cast<size_t>(std::find(done.begin(), done.end(), 0) - done.begin()));
     return curve;
 }
 

@@ -75,6 +75,25 @@ TEST(RefinedRun, TheCurveAloneIsTheWholeRunsCurve)
     EXPECT_EQ(curve.figures.lowest.q, 0);  // no loss solved for the curve
 }
 
+TEST(RefinedRun, TheCurveIsTheSameOnOneThreadAndOnTwo)
+{
+    // Close turns: L(f) changes along the curve (its nodes are solved by
+    // whichever thread first needs them).
+    const physics::LoopGeometry loop{20, 0.5, 0.0011, 0.001};
+    const physics::LoopModel one(loop, physics::LoopModel::PiecesPerSideFor(loop.turns), 1);
+    const physics::LoopModel two(loop, physics::LoopModel::PiecesPerSideFor(loop.turns), 2);
+    const std::vector<RefinedSample> a = RefinedCurve(one, 10, 360), b = RefinedCurve(two, 10, 360);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(kRefinedCurveSteps + 1));
+    ASSERT_EQ(b.size(), a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].capacitancePF, b[i].capacitancePF) << i;
+        EXPECT_EQ(a[i].frequencyKHz, b[i].frequencyKHz) << i;
+    }
+    EXPECT_EQ(a.back().capacitancePF, 360);
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(RefinedCurve(two, 10, 360, &cancel).empty());
+}
+
 TEST(SharedModel, OneBuildPerLoopWhoeverAsks)
 {
     // Four threads ask for the same loop at once: one model, built once,
