@@ -40,7 +40,9 @@ std::pair<double, double> Milliseconds(const RefinedInputs &in, double *sink)
 {
     const double cpu = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
-    const RefinedFigures r = ComputeRefined(in);
+    // One thread: the thread's CPU clock then counts the whole run.
+    const RefinedFigures r =
+        ComputeRefined(LoopModel(in.loop, LoopModel::PiecesPerSideFor(in.loop.turns), 1), in.cmaxPF, in.cminPF);
     const auto end = std::chrono::steady_clock::now();
     *sink += r.selfCapacitancePF + r.lowest.q + r.highest.q;
     return {std::chrono::duration<double, std::milli>(end - start).count(), ThreadCpuMs() - cpu};

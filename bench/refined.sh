@@ -9,7 +9,10 @@
 #                                        vs the goal of 3 times
 # Each figure is the median of QUADRIX_BENCH_RUNS runs (default 5) of the
 # whole program, start-up included: the wall clock, and the CPU time (user
-# and system) the program took, the figure to read on a shared machine.
+# and system) the program took. The model runs its independent parts on two
+# threads where the machine has two cores: on a quiet machine the wall clock
+# is what a user waits (the goals' figure), the CPU time the work of both
+# threads (on a shared machine, the figure that the load does not move).
 #
 #   bench/refined.sh [quadrix-cli]     (default: build/cli/quadrix-cli, built first)
 set -euo pipefail

@@ -37,7 +37,8 @@ int main(int argc, char **argv)
             std::vector<double> build, field, ends, isolated;
             for (int i = 0; i < runs; ++i) {
                 double t = ThreadCpuMs();
-                const LoopModel model(loop);
+                // One thread: its clock counts the whole build.
+                const LoopModel model(loop, LoopModel::PiecesPerSideFor(loop.turns), 1);
                 build.push_back(ThreadCpuMs() - t);
                 t = ThreadCpuMs();
                 sink += SideField(turns, loop.edgeM, loop.spacingM).size();
