@@ -700,17 +700,41 @@ std::vector<double> RowModel::PotentialCorrection(int threads) const
     if (n < 2)
         return corr;
     const int M = m_orders;
-    const Eigen::Index size = static_cast<Eigen::Index>(n) * M;
     // Perfect conductors (R_m = −1, the surface an equipotential), one unit
     // line charge at a time: (I + T) b = −G c. In a symmetric row the charge
     // on wire c is the sum of a symmetric and an antisymmetric pair, each
     // solved on the first half; the second half of the charges follows by
     // the mirror.
     const int sources = m_symmetric ? (n + 1) / 2 : n;
-    Eigen::MatrixXd b(size, sources);
+    // The order-0 term at each wire's centre of the multipoles x of wires
+    // 0 … count − 1 (parity ±1: and of their mirrors, order m
+    // parity·(−1)^m times theirs), added to c: wire l's multipoles at a
+    // time (the whole n × n·M matrix of those terms would be 2 MB for 100
+    // wires, all fresh pages).
+    const auto addCentreTerms = [&](const Eigen::MatrixXd &x, int count, int parity, Eigen::MatrixXd *c) {
+        Eigen::MatrixXd centre(n, M);
+        for (int l = 0; l < count; ++l) {
+            const int mirror = parity ? Mirror(l) : l;
+            for (int k = 0; k < n; ++k) {
+                const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
+                const double qm = m_row.radius / (m_row.positions[k] - m_row.positions[mirror]);
+                double qn = 1, qmn = 1;
+                for (int nn = 1; nn <= M; ++nn) {
+                    qn *= q;
+                    qmn *= qm;
+                    double term = l == k ? 0.0 : qn;
+                    if (mirror != l && mirror != k)
+                        term += ((nn % 2) ? -parity : parity) * qmn;
+                    centre(k, nn - 1) = term;
+                }
+            }
+            c->noalias() += centre * x.middleRows(static_cast<Eigen::Index>(l) * M, M);
+        }
+    };
+    Eigen::MatrixXd c = Eigen::MatrixXd::Zero(n, sources);
     if (!m_symmetric) {
         Eigen::MatrixXd schur;
-        b = PerfectByOrders(0, -m_g, std::vector<double>(static_cast<size_t>(n), 1.0), &schur);
+        Eigen::MatrixXd b = PerfectByOrders(0, -m_g, std::vector<double>(static_cast<size_t>(n), 1.0), &schur);
         Eigen::MatrixXd t;
         if (b.size() == 0) {
             t = Full();
@@ -721,17 +745,19 @@ std::vector<double> RowModel::PotentialCorrection(int threads) const
             t.diagonal().array() += 1;
             b = t.partialPivLu().solve(-m_g);
         }
+        addCentreTerms(b, n, 0, &c);
     } else {
         const int half = sources;
         const Eigen::Index rows = static_cast<Eigen::Index>(half) * M;
         std::vector<double> weights(static_cast<size_t>(half), 2.0);
         if (n % 2)
             weights.back() = 1;  // the middle wire is its own mirror
-        b.setZero();
+        // One parity's multipoles on the first half, and their centre terms
+        // (the mirror wires' through their mirror relation).
         const auto solve = [&](int parity, Eigen::MatrixXd *schur) {
             Eigen::MatrixXd rhs(rows, half);
-            for (int c = 0; c < half; ++c)
-                rhs.col(c) = -0.5 * (m_g.col(c).head(rows) + parity * m_g.col(Mirror(c)).head(rows));
+            for (int s = 0; s < half; ++s)
+                rhs.col(s) = -0.5 * (m_g.col(s).head(rows) + parity * m_g.col(Mirror(s)).head(rows));
             Eigen::MatrixXd x = PerfectByOrders(parity, rhs, weights, schur);
             Eigen::MatrixXd t;
             if (x.size() == 0) {
@@ -743,7 +769,9 @@ std::vector<double> RowModel::PotentialCorrection(int threads) const
                 t.diagonal().array() += 1;
                 x = t.partialPivLu().solve(rhs);
             }
-            return x;
+            Eigen::MatrixXd terms = Eigen::MatrixXd::Zero(n, sources);
+            addCentreTerms(x, half, parity, &terms);
+            return terms;
         };
         // The two parities are independent: with a second thread, the
         // antisymmetric one beside the symmetric one, each with its own
@@ -753,37 +781,8 @@ std::vector<double> RowModel::PotentialCorrection(int threads) const
         std::future<Eigen::MatrixXd> antisymmetric;
         if (threads >= 2)
             antisymmetric = std::async(std::launch::async, solve, -1, &otherSchur);
-        Eigen::MatrixXd solutions[2];
-        solutions[0] = solve(1, &schur);
-        solutions[1] = antisymmetric.valid() ? antisymmetric.get() : solve(-1, &schur);
-        for (int parity : {1, -1}) {
-            const Eigen::MatrixXd &x = solutions[parity > 0 ? 0 : 1];
-            b.topRows(rows) += x;
-            for (int k = 0; k < half; ++k) {
-                if (Mirror(k) == k)
-                    continue;
-                for (int nn = 1; nn <= M; ++nn) {
-                    const double p = (nn % 2) ? -parity : parity;
-                    b.row(static_cast<Eigen::Index>(Mirror(k)) * M + nn - 1) +=
-                        p * x.row(static_cast<Eigen::Index>(k) * M + nn - 1);
-                }
-            }
-        }
-    }
-    // The order-0 term of the other wires' multipoles at wire k's centre,
-    // wire l's multipoles at a time (the whole n × n·M matrix of those terms
-    // would be 2 MB for 100 wires, all fresh pages).
-    Eigen::MatrixXd c = Eigen::MatrixXd::Zero(n, sources), centre(n, M);
-    for (int l = 0; l < n; ++l) {
-        for (int k = 0; k < n; ++k) {
-            const double q = m_row.radius / (m_row.positions[k] - m_row.positions[l]);
-            double qn = 1;
-            for (int nn = 1; nn <= M; ++nn) {
-                qn *= q;
-                centre(k, nn - 1) = l == k ? 0.0 : qn;
-            }
-        }
-        c.noalias() += centre * b.middleRows(static_cast<Eigen::Index>(l) * M, M);
+        c = solve(1, &schur);
+        c += antisymmetric.valid() ? antisymmetric.get() : solve(-1, &schur);
     }
     for (int k = 0; k < n; ++k)
         for (int s = 0; s < sources; ++s) {
