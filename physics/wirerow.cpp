@@ -259,9 +259,9 @@ bool RowModel::CutSurface(const Eigen::MatrixXd &g, const std::vector<cd> &refle
     // The field of the wires further away than the next ones, from the
     // present x, at each wire solved: in a regular row, one product for all
     // the pairs the same distance apart (their block is the same), else
-    // pair by pair. The sweeps take it as it stood at their start (the far
-    // wires couple weakly: it costs a sweep or two) and the nearest
-    // neighbours as they are updated.
+    // pair by pair. The sweeps take it as it stood at their start and the
+    // nearest neighbours as they are updated (the far wires couple weakly:
+    // about a third more sweeps unmixed, for far cheaper ones).
     const auto farField = [&] {
         far.setZero();
         const auto add = [&](int k, int l, int count) {
